@@ -1,0 +1,33 @@
+#include "launch/file_mutex.hpp"
+
+#include <fcntl.h>
+
+#include <cerrno>
+
+#include "runtime/failure.hpp"
+#include "runtime/io_result.hpp"
+#include "runtime/system_calls.hpp"
+
+namespace launch {
+namespace {
+
+constexpr int kLockFilePermissions = 0700;
+
+}  // namespace
+
+void Lock(const char* name) {
+  for (;;) {
+    // Interrupted opens are repeated inside Open.
+    const long result = runtime::os::Open(name, O_RDONLY | O_CREAT | O_EXCL, kLockFilePermissions);
+    if (result >= 0) {
+      runtime::os::Close(static_cast<int>(result));
+      return;
+    }
+    if (result != -EEXIST) runtime::StopOnRunTimeError(runtime::MapOsError(static_cast<int>(-result)));
+    // Another copy holds the lock: try again at once.
+  }
+}
+
+void Unlock(const char* name) { runtime::os::Unlink(name); }
+
+}  // namespace launch

@@ -1,0 +1,75 @@
+#include "launch/launch_sequence.hpp"
+
+#include <cstdint>
+
+#include "launch/counter_store.hpp"
+#include "launch/file_mutex.hpp"
+#include "launch/progress_lines.hpp"
+
+namespace launch {
+
+runtime::TextFile LimitFile;
+runtime::TextFile CounterFile;
+std::int32_t Limit;
+std::int32_t Remaining;
+
+namespace {
+
+// Held for a few file operations around every use of the counter file.
+constexpr char kCounterLock[] = "cur.mutex";
+// Held by one copy for the whole of its wait for the count to fall.
+constexpr char kMainLock[] = "base.mutex";
+
+// 32-bit two's-complement addition that wraps instead of overflowing.
+std::int32_t WrappingAdd(std::int32_t value, std::int32_t step) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) +
+                                   static_cast<std::uint32_t>(step));
+}
+
+}  // namespace
+
+void LaunchSequence() {
+  ReadLimit();
+
+  // Record the launch.
+  runtime::Bind(CounterFile, kCounterFileName);
+  Lock(kCounterLock);
+  OpenOrInitialise();
+  ReadRemaining();
+  Remaining = WrappingAdd(Remaining, -1);
+  WriteRemaining();
+  WriteProgressLine(kRecordingLaunch, Remaining);
+  Unlock(kCounterLock);
+
+  // Queue for the main lock.
+  WriteProgressLine(kTakingMainLock);
+  Lock(kMainLock);
+
+  // Hold the main lock while programs remain: a busy loop, each pass under the counter lock.
+  for (;;) {
+    CleanupBlock {
+      Lock(kCounterLock);
+      OpenCounterFile();  // no recreation here: a vanished counter file is a failure
+      ReadRemaining();
+      if (Remaining <= 0) break;
+    }
+    WithCleanup {
+      Unlock(kCounterLock);
+    }
+    EndCleanupBlock;
+    WriteProgressLine(kHoldingMainLock, Remaining);
+  }
+
+  // Give the unit back and hand the main lock on.
+  Lock(kCounterLock);
+  OpenOrInitialise();
+  ReadRemaining();
+  Remaining = WrappingAdd(Remaining, 1);
+  WriteRemaining();
+  Unlock(kCounterLock);
+  WriteProgressLine(kLimitReached);
+  Unlock(kMainLock);
+  WriteProgressLine(kReleasingMainLock, Remaining);
+}
+
+}  // namespace launch

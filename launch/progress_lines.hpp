@@ -1,0 +1,44 @@
+#pragma once
+
+// The progress lines on standard output: the literal, the number where the line has one, and a
+// line end, each piece checked. Inlined into the launch sequence like the counter operations.
+
+#include <cstdint>
+#include <string_view>
+
+#include "runtime/failure.hpp"
+#include "runtime/standard_files.hpp"
+#include "runtime/whole_number_io.hpp"
+
+namespace launch {
+
+// The launch is being recorded; programs remaining.
+inline constexpr std::string_view kRecordingLaunch = "Фиксируем факт запуска, программ осталось: ";
+// Trying to take the main mutex.
+inline constexpr std::string_view kTakingMainLock = "Пытаемся захватить основной мьютекс ...";
+// The main mutex is held; programs remaining.
+inline constexpr std::string_view kHoldingMainLock = "Основной мьютекс захвачен, программ осталось: ";
+// The program limit has been reached.
+inline constexpr std::string_view kLimitReached = "Достигнут предел программ";
+// Releasing the main mutex; raising the program counter.
+inline constexpr std::string_view kReleasingMainLock =
+    "Освобождаем основной мьютекс, увеличиваем счетчик программ: ";
+
+[[gnu::always_inline]] inline void WriteProgressLine(std::string_view literal) {
+  runtime::WriteText(runtime::StandardOutput, literal, 0);
+  runtime::CheckIoResult();
+  runtime::WriteLineEnd(runtime::StandardOutput);
+  runtime::CheckIoResult();
+}
+
+[[gnu::always_inline]] inline void WriteProgressLine(std::string_view literal,
+                                                     std::int32_t number) {
+  runtime::WriteText(runtime::StandardOutput, literal, 0);
+  runtime::CheckIoResult();
+  runtime::WriteWholeNumber(runtime::StandardOutput, number, 0);
+  runtime::CheckIoResult();
+  runtime::WriteLineEnd(runtime::StandardOutput);
+  runtime::CheckIoResult();
+}
+
+}  // namespace launch

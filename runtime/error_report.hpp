@@ -1,0 +1,27 @@
+#pragma once
+
+// The run-time error report: what the exit sequence writes when an error location is set.
+
+#include "runtime/failure.hpp"
+#include "runtime/text_file.hpp"
+
+namespace runtime {
+
+inline constexpr int kAddressDigits = 8;
+inline constexpr int kBacktraceLineLength = 11;
+
+// Exactly 8 upper-case hexadecimal digits. Only the low 32 bits of a wider address fit; the
+// program's own code lies below 4 GiB, since it is linked at a fixed low address.
+void FormatAddress(CodeAddress address, char (&text)[kAddressDigits]);
+// "  $" followed by the 8 digits.
+void FormatBacktraceLine(CodeAddress address, char (&text)[kBacktraceLineLength]);
+
+// One line for each return address in the chain of frames from frame: at most 9 on a terminal,
+// 257 otherwise, stopping at a frame that does not lie above the one before. A fault while a
+// frame is read ends the walk silently.
+void WriteBacktrace(TextFile& file, StackFrame frame);
+
+// "Runtime error <code> at $<location>", the location's line, the backtrace, an empty line.
+void WriteRunTimeErrorReport(TextFile& file);
+
+}  // namespace runtime

@@ -1,0 +1,70 @@
+#pragma once
+
+// Failure propagation: run-time errors, the stack of protected blocks and the failures that
+// travel to them.
+
+#include <csetjmp>
+#include <cstdint>
+
+namespace runtime {
+
+using CodeAddress = std::uintptr_t;
+using StackFrame = const void*;  // a frame: the caller's frame, then the return address
+
+struct RunTimeError {
+  std::uint16_t Code;
+  CodeAddress Location;  // 0: none; the report is written exactly when it is set
+  StackFrame Frame;      // where the backtrace starts
+};
+
+// The most recent run-time error. Written only by HandleRunTimeError, except that a completed
+// catch-all handler sets Location back to none.
+extern RunTimeError LastRunTimeError;
+
+// How a cleanup block was left.
+enum class WayOut { Completed, LeftLoop, Failed };
+
+// An entry of BlockStack. It lives in the frame of the routine that holds the block, so
+// entering and leaving a block allocates nothing.
+struct ProtectedBlock {
+  std::jmp_buf resumePoint;
+  ProtectedBlock* outer;
+  WayOut wayOut;
+};
+
+// A raised failure that has not been discarded. Its code and frame are those it recorded in
+// LastRunTimeError.
+struct Failure {
+  CodeAddress location;
+  Failure* older;
+};
+
+extern ProtectedBlock* BlockStack;
+extern Failure* PendingFailures;
+
+// Turns a pending IoResultCode into a run-time error at the check's return point in the
+// caller, with the caller's frame. Costs one test when the code is 0.
+void CheckIoResult();
+
+// Records the error, then raises a failure to the innermost protected block or, with none
+// active, stops the process at once.
+extern "C" [[noreturn]] void HandleRunTimeError(std::int32_t code, CodeAddress location,
+                                                StackFrame frame);
+
+// Records the error at the caller's return point and stops the process as unhandled, whatever
+// blocks are active: no handler and no cleanup runs.
+[[noreturn]] void StopOnRunTimeError(std::int32_t code);
+
+// Sends the newest pending failure on to the next-outer block, or stops the process.
+[[noreturn]] void Reraise();
+
+void ResetFailureStacks();
+
+// The steps of the two block forms (see protected_blocks.hpp).
+void EnterBlock(ProtectedBlock& block);
+void LeaveBlock(ProtectedBlock& block);
+void EnterHandler(ProtectedBlock& block);
+void DiscardHandledFailure();
+void DiscardReplacedFailure();
+
+}  // namespace runtime

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace runtime {
+
+// Installs FaultSignalHandler for SIGFPE, SIGSEGV, SIGBUS and SIGILL, in this order. No other
+// signal is touched: interrupt, terminate and hang-up keep what the parent gave.
+void InstallFaultHandlers();
+
+// Turns a processor fault into a run-time error: on return from the handler the thread goes on
+// in HandleRunTimeError with the fault's code, the faulting instruction's address and the frame
+// current at the fault. The faulting instruction is never resumed.
+void FaultSignalHandler(int signal, void* information, void* context);
+
+// The code for SIGFPE from the saved x87 status word, or 200 without saved state.
+int FloatingPointFaultCode(bool stateSaved, unsigned statusWord);
+
+}  // namespace runtime

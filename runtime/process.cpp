@@ -1,0 +1,45 @@
+#include "runtime/process.hpp"
+
+#include <cstddef>
+#include <initializer_list>
+
+#include "runtime/error_report.hpp"
+#include "runtime/failure.hpp"
+#include "runtime/fault_handler.hpp"
+#include "runtime/io_result.hpp"
+#include "runtime/standard_files.hpp"
+#include "runtime/system_calls.hpp"
+
+namespace runtime {
+
+StartValuesRecord StartValues;
+std::int32_t ExitStatus = 0;
+
+// ProcessEntry stores the three start values at these offsets.
+static_assert(offsetof(StartValuesRecord, arguments) == sizeof(long));
+static_assert(offsetof(StartValuesRecord, environment) == 2 * sizeof(long));
+
+void StartUp() {
+  InstallFaultHandlers();
+  // The floating-point unit keeps the settings the process starts with, and the only memory
+  // the runtime takes (a raised failure) comes from the C library's allocator: nothing to
+  // prepare for either.
+  ResetFailureStacks();
+  SetUpStandardFiles();
+  IoResultCode = 0;
+}
+
+void StopProcess(std::int32_t code) {
+  ExitStatus = code;
+  ExitSequence();
+}
+
+void ExitSequence() {
+  if (LastRunTimeError.Location != 0) WriteRunTimeErrorReport(ReportOutput);
+  for (TextFile* file : {&StandardOutput, &ErrorOutput, &ReportOutput, &DiagnosticOutput}) {
+    if (file->mode == FileMode::Output) Flush(*file);
+  }
+  os::ExitGroup(ExitStatus);
+}
+
+}  // namespace runtime

@@ -1,0 +1,22 @@
+#pragma once
+
+// Each Linux call the program makes, wrapped once. Results are the call's own result, or the
+// negated error number on failure. The repetitions of interrupted calls live here.
+
+#include <cstddef>
+
+namespace runtime::os {
+
+// open, repeated while it fails with EINTR. O_LARGEFILE is added to every open.
+long Open(const char* name, int flags, int permissions);
+// close, repeated while it fails with EINTR.
+long Close(int handle);
+// read and write, repeated while they fail with EINTR or EAGAIN.
+long Read(int handle, void* bytes, std::size_t count);
+long Write(int handle, const void* bytes, std::size_t count);
+long Unlink(const char* name);
+// The terminal test: ioctl TCGETS succeeds.
+bool IsTerminal(int handle);
+[[noreturn]] void ExitGroup(int status);
+
+}  // namespace runtime::os
