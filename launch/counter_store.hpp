@@ -25,57 +25,47 @@ extern std::int32_t Remaining;  // programs still free; may fall to 0 or below
 // Limit := the first number in "cnt.dat"; no lock is taken.
 [[gnu::always_inline]] inline void ReadLimit() {
   runtime::Bind(LimitFile, kLimitFileName);
-  runtime::OpenForReading(LimitFile);
-  runtime::CheckIoResult();
-  runtime::ReadWholeNumber(LimitFile, Limit);
-  runtime::CheckIoResult();
-  runtime::SkipRestOfLine(LimitFile);
-  runtime::CheckIoResult();
-  runtime::Close(LimitFile);
-  runtime::CheckIoResult();
+  IoChecked(runtime::OpenForReading(LimitFile));
+  IoChecked(runtime::ReadWholeNumber(LimitFile, Limit));
+  IoChecked(runtime::SkipRestOfLine(LimitFile));
+  IoChecked(runtime::Close(LimitFile));
 }
 
 // The plain open of the counter file, without creating it.
 [[gnu::always_inline]] inline void OpenCounterFile() {
-  runtime::OpenForReading(CounterFile);
-  runtime::CheckIoResult();
+  IoChecked(runtime::OpenForReading(CounterFile));
 }
 
 // With the counter file open for reading: Remaining := its number; then it is closed.
 [[gnu::always_inline]] inline void ReadRemaining() {
-  runtime::ReadWholeNumber(CounterFile, Remaining);
-  runtime::CheckIoResult();
-  runtime::SkipRestOfLine(CounterFile);
-  runtime::CheckIoResult();
-  runtime::Close(CounterFile);
-  runtime::CheckIoResult();
+  IoChecked(runtime::ReadWholeNumber(CounterFile, Remaining));
+  IoChecked(runtime::SkipRestOfLine(CounterFile));
+  IoChecked(runtime::Close(CounterFile));
 }
 
 // Rewrites the counter file with value: its decimal text and one line end.
 [[gnu::always_inline]] inline void WriteCounterFile(std::int32_t value) {
-  runtime::OpenForWriting(CounterFile);
-  runtime::CheckIoResult();
-  runtime::WriteWholeNumber(CounterFile, value, 0);
-  runtime::CheckIoResult();
-  runtime::WriteLineEnd(CounterFile);
-  runtime::CheckIoResult();
-  runtime::Close(CounterFile);
-  runtime::CheckIoResult();
+  IoChecked(runtime::OpenForWriting(CounterFile));
+  IoChecked(runtime::WriteWholeNumber(CounterFile, value, 0));
+  IoChecked(runtime::WriteLineEnd(CounterFile));
+  IoChecked(runtime::Close(CounterFile));
 }
 
-[[gnu::always_inline]] inline void WriteRemaining() { WriteCounterFile(Remaining); }
+[[gnu::always_inline]] inline void WriteRemaining() {
+  WriteCounterFile(Remaining);
+}
 
 }  // namespace launch
 
 // Leaves the counter file open for reading. Any failure of the open, whatever its code, is
 // caught and the file is created afresh from the Limit of this run, then opened again; a
 // failure in that handler leaves the block.
-#define OpenOrInitialise()                \
-  CatchAllBlock {                         \
-    ::launch::OpenCounterFile();          \
-  }                                       \
-  OnFailure {                             \
+#define OpenOrInitialise()                       \
+  CatchAllBlock {                                \
+    ::launch::OpenCounterFile();                 \
+  }                                              \
+  OnFailure {                                    \
     ::launch::WriteCounterFile(::launch::Limit); \
-    ::launch::OpenCounterFile();          \
-  }                                       \
+    ::launch::OpenCounterFile();                 \
+  }                                              \
   EndCatchAllBlock

@@ -23,11 +23,14 @@ void Lock(const char* name) {
       runtime::os::Close(static_cast<int>(result));
       return;
     }
-    if (result != -EEXIST) runtime::StopOnRunTimeError(runtime::MapOsError(static_cast<int>(-result)));
+    if (result != -EEXIST)
+      runtime::StopOnRunTimeError(runtime::MapOsError(static_cast<int>(-result)));
     // Another copy holds the lock: try again at once.
   }
 }
 
-void Unlock(const char* name) { runtime::os::Unlink(name); }
+void Unlock(const char* name) {
+  runtime::os::Unlink(name);
+}
 
 }  // namespace launch

@@ -17,7 +17,8 @@ inline constexpr std::string_view kRecordingLaunch = "Фиксируем фак�
 // Trying to take the main mutex.
 inline constexpr std::string_view kTakingMainLock = "Пытаемся захватить основной мьютекс ...";
 // The main mutex is held; programs remaining.
-inline constexpr std::string_view kHoldingMainLock = "Основной мьютекс захвачен, программ осталось: ";
+inline constexpr std::string_view kHoldingMainLock =
+    "Основной мьютекс захвачен, программ осталось: ";
 // The program limit has been reached.
 inline constexpr std::string_view kLimitReached = "Достигнут предел программ";
 // Releasing the main mutex; raising the program counter.
@@ -25,20 +26,15 @@ inline constexpr std::string_view kReleasingMainLock =
     "Освобождаем основной мьютекс, увеличиваем счетчик программ: ";
 
 [[gnu::always_inline]] inline void WriteProgressLine(std::string_view literal) {
-  runtime::WriteText(runtime::StandardOutput, literal, 0);
-  runtime::CheckIoResult();
-  runtime::WriteLineEnd(runtime::StandardOutput);
-  runtime::CheckIoResult();
+  IoChecked(runtime::WriteText(runtime::StandardOutput, literal, 0));
+  IoChecked(runtime::WriteLineEnd(runtime::StandardOutput));
 }
 
 [[gnu::always_inline]] inline void WriteProgressLine(std::string_view literal,
                                                      std::int32_t number) {
-  runtime::WriteText(runtime::StandardOutput, literal, 0);
-  runtime::CheckIoResult();
-  runtime::WriteWholeNumber(runtime::StandardOutput, number, 0);
-  runtime::CheckIoResult();
-  runtime::WriteLineEnd(runtime::StandardOutput);
-  runtime::CheckIoResult();
+  IoChecked(runtime::WriteText(runtime::StandardOutput, literal, 0));
+  IoChecked(runtime::WriteWholeNumber(runtime::StandardOutput, number, 0));
+  IoChecked(runtime::WriteLineEnd(runtime::StandardOutput));
 }
 
 }  // namespace launch

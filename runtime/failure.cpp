@@ -23,7 +23,9 @@ constexpr std::uint16_t kHighestExitCode = 255;
   StopProcess(code <= kHighestExitCode ? code : kHighestExitCode);
 }
 
-[[noreturn]] void ResumeInnermostBlock() { std::longjmp(BlockStack->resumePoint, 1); }
+[[noreturn]] void ResumeInnermostBlock() {
+  std::longjmp(BlockStack->resumePoint, 1);
+}
 
 [[noreturn]] void RaiseFailure(CodeAddress location) {
   auto* failure = static_cast<Failure*>(std::malloc(sizeof(Failure)));

@@ -68,3 +68,13 @@ void DiscardHandledFailure();
 void DiscardReplacedFailure();
 
 }  // namespace runtime
+
+// Runs a text-file operation and then CheckIoResult on one source line. An instruction of that
+// line stands at the check's return point, which is the location the run-time error report
+// shows, so addr2line turns the report's address into the line of the failed operation.
+#define IoChecked(operation)              \
+  do {                                    \
+    operation;                            \
+    ::runtime::CheckIoResult();           \
+    __asm__ volatile("nop" ::: "memory"); \
+  } while (false)

@@ -25,61 +25,61 @@
 
 #include "runtime/failure.hpp"
 
-#define CatchAllBlock                                        \
-  {                                                          \
-    ::runtime::ProtectedBlock guardedPart_;                  \
-    if (setjmp(guardedPart_.resumePoint) == 0) {             \
-      ::runtime::EnterBlock(guardedPart_);                   \
+#define CatchAllBlock                            \
+  {                                              \
+    ::runtime::ProtectedBlock guardedPart_;      \
+    if (setjmp(guardedPart_.resumePoint) == 0) { \
+      ::runtime::EnterBlock(guardedPart_);       \
       {
-#define OnFailure                                            \
-  }                                                          \
-  ::runtime::LeaveBlock(guardedPart_);                       \
-  }                                                          \
-  else {                                                     \
-    /* Removed first, so that the handler's own failures */  \
-    /* go to the next-outer block. */                        \
-    ::runtime::LeaveBlock(guardedPart_);                     \
-    ::runtime::ProtectedBlock handlerPart_;                  \
-    if (setjmp(handlerPart_.resumePoint) == 0) {             \
-      ::runtime::EnterHandler(handlerPart_);                 \
+#define OnFailure                                           \
+  }                                                         \
+  ::runtime::LeaveBlock(guardedPart_);                      \
+  }                                                         \
+  else {                                                    \
+    /* Removed first, so that the handler's own failures */ \
+    /* go to the next-outer block. */                       \
+    ::runtime::LeaveBlock(guardedPart_);                    \
+    ::runtime::ProtectedBlock handlerPart_;                 \
+    if (setjmp(handlerPart_.resumePoint) == 0) {            \
+      ::runtime::EnterHandler(handlerPart_);                \
       {
-#define EndCatchAllBlock                                     \
-  }                                                          \
-  ::runtime::LeaveBlock(handlerPart_);                       \
-  ::runtime::DiscardHandledFailure();                        \
-  }                                                          \
-  else {                                                     \
-    ::runtime::LeaveBlock(handlerPart_);                     \
-    ::runtime::DiscardReplacedFailure();                     \
-    ::runtime::Reraise();                                    \
-  }                                                          \
-  }                                                          \
-  }                                                          \
-  do {                                                       \
+#define EndCatchAllBlock                 \
+  }                                      \
+  ::runtime::LeaveBlock(handlerPart_);   \
+  ::runtime::DiscardHandledFailure();    \
+  }                                      \
+  else {                                 \
+    ::runtime::LeaveBlock(handlerPart_); \
+    ::runtime::DiscardReplacedFailure(); \
+    ::runtime::Reraise();                \
+  }                                      \
+  }                                      \
+  }                                      \
+  do {                                   \
   } while (false)
 
-#define CleanupBlock                                                       \
-  {                                                                        \
-    ::runtime::ProtectedBlock cleanupGuard_;                               \
-    cleanupGuard_.wayOut = ::runtime::WayOut::LeftLoop;                    \
-    if (setjmp(cleanupGuard_.resumePoint) == 0) {                          \
-      ::runtime::EnterBlock(cleanupGuard_);                                \
+#define CleanupBlock                                    \
+  {                                                     \
+    ::runtime::ProtectedBlock cleanupGuard_;            \
+    cleanupGuard_.wayOut = ::runtime::WayOut::LeftLoop; \
+    if (setjmp(cleanupGuard_.resumePoint) == 0) {       \
+      ::runtime::EnterBlock(cleanupGuard_);             \
       do {
-#define WithCleanup                                                        \
-  cleanupGuard_.wayOut = ::runtime::WayOut::Completed;                     \
-  }                                                                        \
-  while (false)                                                            \
-    ;                                                                      \
-  }                                                                        \
-  else {                                                                   \
-    cleanupGuard_.wayOut = ::runtime::WayOut::Failed;                      \
-  }                                                                        \
-  ::runtime::LeaveBlock(cleanupGuard_);                                    \
+#define WithCleanup                                    \
+  cleanupGuard_.wayOut = ::runtime::WayOut::Completed; \
+  }                                                    \
+  while (false)                                        \
+    ;                                                  \
+  }                                                    \
+  else {                                               \
+    cleanupGuard_.wayOut = ::runtime::WayOut::Failed;  \
+  }                                                    \
+  ::runtime::LeaveBlock(cleanupGuard_);                \
   {
-#define EndCleanupBlock                                                    \
-  }                                                                        \
+#define EndCleanupBlock                                                        \
+  }                                                                            \
   if (cleanupGuard_.wayOut == ::runtime::WayOut::Failed) ::runtime::Reraise(); \
-  if (cleanupGuard_.wayOut == ::runtime::WayOut::LeftLoop) break;          \
-  }                                                                        \
-  do {                                                                     \
+  if (cleanupGuard_.wayOut == ::runtime::WayOut::LeftLoop) break;              \
+  }                                                                            \
+  do {                                                                         \
   } while (false)

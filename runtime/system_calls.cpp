@@ -1,10 +1,10 @@
 #include "runtime/system_calls.hpp"
 
 #include <asm/ioctls.h>
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <cerrno>
 
 namespace runtime::os {
 namespace {
@@ -12,7 +12,9 @@ namespace {
 // The kernel's O_LARGEFILE on x86; the C library defines it as 0 on 64-bit builds.
 constexpr int kLargeFile = 0100000;
 
-long Result(long result) { return result < 0 ? -errno : result; }
+long Result(long result) {
+  return result < 0 ? -errno : result;
+}
 
 }  // namespace
 
@@ -48,7 +50,9 @@ long Write(int handle, const void* bytes, std::size_t count) {
   return result;
 }
 
-long Unlink(const char* name) { return Result(syscall(SYS_unlink, name)); }
+long Unlink(const char* name) {
+  return Result(syscall(SYS_unlink, name));
+}
 
 bool IsTerminal(int handle) {
   // Room for the terminal attributes of any layout the kernel may fill in.

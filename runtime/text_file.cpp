@@ -17,7 +17,9 @@ bool IsOpen(const TextFile& file) {
   return file.mode == FileMode::Input || file.mode == FileMode::Output;
 }
 
-bool IsStandardHandle(std::int32_t handle) { return handle >= 0 && handle <= 2; }
+bool IsStandardHandle(std::int32_t handle) {
+  return handle >= 0 && handle <= 2;
+}
 
 void Open(TextFile& file, FileMode requested) {
   if (IoResultCode != 0) return;
@@ -75,9 +77,13 @@ void Bind(TextFile& file, std::string_view name) {
   std::memcpy(file.name, name.data(), name.size());
 }
 
-void OpenForReading(TextFile& file) { Open(file, FileMode::Input); }
+void OpenForReading(TextFile& file) {
+  Open(file, FileMode::Input);
+}
 
-void OpenForWriting(TextFile& file) { Open(file, FileMode::Output); }
+void OpenForWriting(TextFile& file) {
+  Open(file, FileMode::Output);
+}
 
 void Close(TextFile& file) {
   if (IoResultCode != 0) return;
@@ -131,7 +137,9 @@ void AppendBytes(TextFile& file, const char* bytes, std::int32_t count) {
   Append(file, bytes, count);
 }
 
-void AppendBlanks(TextFile& file, std::int32_t count) { Append(file, nullptr, count); }
+void AppendBlanks(TextFile& file, std::int32_t count) {
+  Append(file, nullptr, count);
+}
 
 void SetUpStandardFile(TextFile& file, FileMode mode, std::int32_t handle) {
   Bind(file, {});
@@ -146,7 +154,9 @@ void SetUpStandardFile(TextFile& file, FileMode mode, std::int32_t handle) {
   }
 }
 
-bool IsTerminal(std::int32_t handle) { return os::IsTerminal(handle); }
+bool IsTerminal(std::int32_t handle) {
+  return os::IsTerminal(handle);
+}
 
 void OpenByName(TextFile& file) {
   const bool input = file.mode == FileMode::Input;

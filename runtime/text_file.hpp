@@ -22,7 +22,7 @@ inline constexpr int kMaxNameLength = 255;
 
 // A buffered text file: a plain record of static storage; zero-filled means never bound.
 struct TextFile {
-  std::int32_t handle;    // OS descriptor, -1 when there is none
+  std::int32_t handle;  // OS descriptor, -1 when there is none
   FileMode mode;
   std::int32_t capacity;  // size of buffer
   std::int32_t cursor;    // Input: next byte to read; Output: bytes waiting

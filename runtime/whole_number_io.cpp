@@ -12,7 +12,9 @@ constexpr int kEndOfData = -1;
 constexpr int kLineFeed = 10;
 constexpr int kCarriageReturn = 13;
 
-bool IsBlank(int byte) { return byte >= 0 && byte <= 32; }
+bool IsBlank(int byte) {
+  return byte >= 0 && byte <= 32;
+}
 
 // Walks the bytes of a record open for input, refilling its buffer only when a byte is needed
 // and the buffer is used up, so that the outcome never depends on where refills fall.

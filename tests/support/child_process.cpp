@@ -1,0 +1,220 @@
+#include "tests/support/child_process.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace test_support {
+namespace {
+
+std::atomic<int> counter{0};
+
+std::string NewTemporaryPath(const char* what) {
+  return "/tmp/launch-limiter-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++) +
+         "." + what;
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+[[noreturn]] void ChildFail(const char* what) {
+  const std::string message = std::string("child set-up failed: ") + what + "\n";
+  [[maybe_unused]] auto ignored = write(2, message.data(), message.size());
+  _exit(127);
+}
+
+}  // namespace
+
+int Occurrences(const std::string& haystack, const std::string& text) {
+  int count = 0;
+  for (auto at = haystack.find(text); at != std::string::npos; at = haystack.find(text, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+ChildProcess::ChildProcess(const ChildOptions& options) {
+  errorPath_ = NewTemporaryPath("stderr");
+  int outputFd = -1;  // the child's end
+  int parentFd = -1;
+  if (options.output == OutputKind::File) {
+    outputPath_ = NewTemporaryPath("stdout");
+    outputFd = open(outputPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  } else if (options.output == OutputKind::Pipe) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) ADD_FAILURE() << "pipe failed";
+    parentFd = ends[0];
+    outputFd = ends[1];
+  } else {
+    parentFd = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (parentFd < 0 || grantpt(parentFd) != 0 || unlockpt(parentFd) != 0) {
+      ADD_FAILURE() << "no pseudo-terminal";
+    }
+    outputFd = open(ptsname(parentFd), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    termios raw;
+    tcgetattr(outputFd, &raw);
+    cfmakeraw(&raw);  // bytes pass unchanged: no LF to CR LF
+    tcsetattr(outputFd, TCSANOW, &raw);
+  }
+  const int errorFd = open(errorPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+
+  std::vector<std::string> words;
+  if (options.traceWrites) {
+    tracePath_ = NewTemporaryPath("trace");
+    words = {"strace", "-qq", "-e", "trace=write", "-e", "signal=none", "-o", tracePath_};
+  }
+  words.push_back(options.program);
+  words.insert(words.end(), options.arguments.begin(), options.arguments.end());
+  std::vector<char*> argv;
+  for (auto& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  if (options.user && !options.directory.empty()) {
+    chown(options.directory.c_str(), *options.user, *options.user);
+  }
+
+  pid_ = fork();
+  if (pid_ == 0) {
+    setsid();
+    if (chdir(options.directory.c_str()) != 0) ChildFail("chdir");
+    const int nullFd = open("/dev/null", O_RDONLY);
+    if (dup2(nullFd, 0) < 0 || dup2(outputFd, 1) < 0 || dup2(errorFd, 2) < 0) ChildFail("dup2");
+    umask(options.umask);
+    // The signals the program leaves alone must reach it with their default action.
+    for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGQUIT}) signal(sig, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (options.user) {
+      if (setgid(*options.user) != 0 || setuid(*options.user) != 0) ChildFail("setuid");
+    }
+    execvp(argv[0], argv.data());
+    ChildFail("exec");
+  }
+  close(outputFd);
+  close(errorFd);
+  if (parentFd >= 0) StartReader(parentFd);
+}
+
+ChildProcess::~ChildProcess() {
+  if (!ending_) KillAndReap();
+  if (reader_.joinable()) reader_.join();
+  if (readFd_ >= 0) close(readFd_);
+  for (const auto& path : {outputPath_, errorPath_, tracePath_}) {
+    if (!path.empty()) unlink(path.c_str());
+  }
+}
+
+void ChildProcess::StartReader(int fd) {
+  readFd_ = fd;
+  reader_ = std::thread([this, fd] {
+    char chunk[4096];
+    for (;;) {
+      const ssize_t count = read(fd, chunk, sizeof chunk);
+      if (count < 0 && errno == EINTR) continue;
+      if (count <= 0) return;  // end of pipe, or the terminal's other side closed (EIO)
+      std::lock_guard lock(mutex_);
+      captured_.append(chunk, count);
+    }
+  });
+}
+
+std::string ChildProcess::Output() {
+  if (!outputPath_.empty()) return ReadWholeFile(outputPath_);
+  std::lock_guard lock(mutex_);
+  return captured_;
+}
+
+std::string ChildProcess::ErrorOutput() {
+  return ReadWholeFile(errorPath_);
+}
+
+bool ChildProcess::WaitForOutput(const std::function<bool(const std::string&)>& predicate,
+                                 std::chrono::milliseconds deadline) {
+  const auto until = std::chrono::steady_clock::now() + deadline;
+  while (!predicate(Output())) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));  // polling interval only
+  }
+  return true;
+}
+
+bool ChildProcess::WaitForOutputContaining(const std::string& text, int times,
+                                           std::chrono::milliseconds deadline) {
+  return WaitForOutput(
+      [&](const std::string& output) { return Occurrences(output, text) >= times; }, deadline);
+}
+
+bool ChildProcess::Reap(bool block) {
+  if (ending_) return true;
+  int status = 0;
+  const pid_t result = waitpid(pid_, &status, block ? 0 : WNOHANG);
+  if (result != pid_) return false;
+  Ending ending;
+  if (WIFEXITED(status)) {
+    ending.exited = true;
+    ending.exitStatus = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    ending.signal = WTERMSIG(status);
+  }
+  ending_ = ending;
+  return true;
+}
+
+std::optional<Ending> ChildProcess::Wait(std::chrono::milliseconds deadline) {
+  const auto until = std::chrono::steady_clock::now() + deadline;
+  while (!Reap(false)) {
+    if (std::chrono::steady_clock::now() > until) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));  // polling interval only
+  }
+  if (reader_.joinable()) reader_.join();
+  return ending_;
+}
+
+bool ChildProcess::Running() {
+  return !Reap(false);
+}
+
+void ChildProcess::Signal(int signal) {
+  if (ending_) return;
+  kill(pid_, signal);
+  if (signal == SIGKILL) Reap(true);
+}
+
+Ending ChildProcess::KillAndReap() {
+  if (!ending_) {
+    kill(pid_, SIGKILL);
+    Reap(true);
+  }
+  return *ending_;
+}
+
+std::vector<long> ChildProcess::WriteSizes(int handle) {
+  std::vector<long> sizes;
+  std::ifstream in(tracePath_);
+  const std::regex call("^write\\((\\d+), .*\\) = (-?\\d+)");
+  std::string line;
+  std::smatch match;
+  while (std::getline(in, line)) {
+    if (std::regex_search(line, match, call) && std::stoi(match[1]) == handle) {
+      sizes.push_back(std::stol(match[2]));
+    }
+  }
+  return sizes;
+}
+
+}  // namespace test_support

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace test_support {
+
+// Where the child's standard output goes.
+enum class OutputKind { File, Pipe, Terminal };
+
+struct ChildOptions {
+  std::string program;
+  std::vector<std::string> arguments;  // after the program name
+  std::string directory;               // the child's working directory
+  OutputKind output = OutputKind::Pipe;
+  mode_t umask = 022;
+  // Run under strace, recording write calls, so that tests can see how output reached the OS.
+  bool traceWrites = false;
+  // When set, the child drops to this user and group before it starts the program.
+  std::optional<uid_t> user;
+};
+
+// How a child ended.
+struct Ending {
+  bool exited = false;
+  int exitStatus = -1;  // when exited
+  int signal = 0;       // when killed by a signal
+};
+
+// A started program. Busy-waiting children are killed and reaped when the object goes.
+class ChildProcess {
+ public:
+  explicit ChildProcess(const ChildOptions& options);
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  pid_t pid() const { return pid_; }
+
+  // Everything the child has written to standard output so far (for a file: its content).
+  std::string Output();
+  // What reached standard error (always a file).
+  std::string ErrorOutput();
+
+  // Polls until predicate(Output()) holds; false when the deadline passes first.
+  bool WaitForOutput(const std::function<bool(const std::string&)>& predicate,
+                     std::chrono::milliseconds deadline = std::chrono::seconds(20));
+  bool WaitForOutputContaining(const std::string& text, int times = 1,
+                               std::chrono::milliseconds deadline = std::chrono::seconds(20));
+
+  // Waits for the child to end; nothing when the deadline passes first.
+  std::optional<Ending> Wait(std::chrono::milliseconds deadline = std::chrono::seconds(20));
+  // True while the child has not ended.
+  bool Running();
+  // Sends a signal; for SIGKILL the child is also reaped.
+  void Signal(int signal);
+  Ending KillAndReap();
+
+  // With traceWrites: the byte counts of the write calls the program made on the handle.
+  std::vector<long> WriteSizes(int handle);
+
+ private:
+  void StartReader(int fd);
+  bool Reap(bool block);
+
+  pid_t pid_ = -1;
+  std::optional<Ending> ending_;
+  std::string outputPath_;
+  std::string errorPath_;
+  std::string tracePath_;
+  int readFd_ = -1;
+  std::thread reader_;
+  std::mutex mutex_;
+  std::string captured_;
+};
+
+// Counts how many times text stands in haystack.
+int Occurrences(const std::string& haystack, const std::string& text);
+
+}  // namespace test_support
