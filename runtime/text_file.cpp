@@ -74,7 +74,7 @@ void Bind(TextFile& file, std::string_view name) {
   file.onOpen = OpenByName;
   file.lineEnd[0] = 1;
   file.lineEnd[1] = kLineFeed;
-  std::memcpy(file.name, name.data(), name.size());
+  if (!name.empty()) std::memcpy(file.name, name.data(), name.size());
 }
 
 void OpenForReading(TextFile& file) {
