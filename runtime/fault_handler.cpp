@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <type_traits>
 
 #include "runtime/failure.hpp"
 
@@ -32,32 +33,26 @@ void HandlerEntry(int signal, siginfo_t* information, void* context) {
   FaultSignalHandler(signal, information, context);
 }
 
+// The saved x87 status word, or null when the context holds no floating-point state.
 #if defined(__x86_64__)
-unsigned* SavedStatusWord(ucontext_t& context) {
-  return context.uc_mcontext.fpregs == nullptr
-             ? nullptr
-             : reinterpret_cast<unsigned*>(&context.uc_mcontext.fpregs->swd);
+auto* SavedStatusWord(ucontext_t& context) {
+  auto* state = context.uc_mcontext.fpregs;
+  return state == nullptr ? nullptr : &state->swd;
 }
 #elif defined(__i386__)
-unsigned* SavedStatusWord(ucontext_t& context) {
-  return context.uc_mcontext.fpregs == nullptr
-             ? nullptr
-             : reinterpret_cast<unsigned*>(&context.uc_mcontext.fpregs->sw);
+auto* SavedStatusWord(ucontext_t& context) {
+  auto* state = context.uc_mcontext.fpregs;
+  return state == nullptr ? nullptr : &state->sw;
 }
 #endif
 
 // Reads the saved status word, then clears its exception flags so that the exception is no
 // longer pending when the thread goes on.
 int RefineFloatingPointFault(ucontext_t& context) {
-  unsigned* saved = SavedStatusWord(context);
+  auto* saved = SavedStatusWord(context);
   if (saved == nullptr) return FloatingPointFaultCode(false, 0);
-#if defined(__x86_64__)
-  auto& word = *reinterpret_cast<std::uint16_t*>(saved);  // swd is 16 bits wide here
-#else
-  auto& word = *saved;
-#endif
-  const int code = FloatingPointFaultCode(true, word);
-  word &= ~kExceptionFlags;
+  const int code = FloatingPointFaultCode(true, static_cast<unsigned>(*saved));
+  *saved = static_cast<std::remove_reference_t<decltype(*saved)>>(*saved & ~kExceptionFlags);
   return code;
 }
 
