@@ -1,1 +1,384 @@
+// Failures, faults, signals and the run-time error report, seen from outside: the scenarios of
+// runtime_probe (and the real program) run as children in fresh directories.
+
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/child_process.hpp"
+#include "tests/support/scratch_directory.hpp"
+
+namespace {
+
+using test_support::ChildOptions;
+using test_support::ChildProcess;
+using test_support::Ending;
+using test_support::OutputKind;
+using test_support::ScratchDirectory;
+
+constexpr OutputKind kAllOutputKinds[] = {OutputKind::File, OutputKind::Pipe, OutputKind::Terminal};
+
+const char* KindName(OutputKind kind) {
+  switch (kind) {
+    case OutputKind::File:
+      return "file";
+    case OutputKind::Pipe:
+      return "pipe";
+    case OutputKind::Terminal:
+      return "terminal";
+  }
+  return "?";
+}
+
+// The directory of this source file: the sources that addr2line names are found from it.
+std::string SourceDirectory() {
+  const std::string file = __FILE__;
+  return file.substr(0, file.rfind('/'));
+}
+
+struct Finished {
+  Ending ending;
+  std::string output;
+  std::string errors;
+  std::vector<long> writeSizes;       // handle 1, with traceWrites
+  std::vector<long> errorWriteSizes;  // handle 2, with traceWrites
+};
+
+Finished RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                    OutputKind kind, bool traceWrites = false) {
+  ScratchDirectory directory;
+  ChildProcess child(ChildOptions{.program = program,
+                                  .arguments = arguments,
+                                  .directory = directory.path(),
+                                  .output = kind,
+                                  .traceWrites = traceWrites});
+  Finished run;
+  const auto ending = child.Wait();
+  EXPECT_TRUE(ending) << "the child did not end";
+  if (!ending) return run;
+  run.ending = *ending;
+  run.output = child.Output();
+  run.errors = child.ErrorOutput();
+  if (traceWrites) {
+    run.writeSizes = child.WriteSizes(1);
+    run.errorWriteSizes = child.WriteSizes(2);
+  }
+  return run;
+}
+
+Finished RunProbe(const std::string& scenario, OutputKind kind = OutputKind::Pipe,
+                  bool traceWrites = false) {
+  return RunProgram(RUNTIME_PROBE_PROGRAM, {scenario}, kind, traceWrites);
+}
+
+void ExpectExitStatus(const Finished& run, int status) {
+  EXPECT_TRUE(run.ending.exited) << "ended by signal " << run.ending.signal;
+  EXPECT_EQ(run.ending.exitStatus, status);
+}
+
+// The addresses of a report, as their 8 hexadecimal digits.
+struct Report {
+  std::string location;
+  std::vector<std::string> frames;
+};
+
+// Checks that text is exactly one report for code with frameCount frame lines.
+Report ExpectReport(const std::string& text, const std::string& code, std::size_t frameCount) {
+  Report report;
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (auto end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  EXPECT_EQ(start, text.size()) << "the report does not end with a line end:\n" << text;
+  if (lines.size() < 3) {
+    ADD_FAILURE() << "no report:\n" << text;
+    return report;
+  }
+  std::smatch match;
+  EXPECT_TRUE(
+      std::regex_match(lines[0], match, std::regex("Runtime error (\\d+) at \\$([0-9A-F]{8})")))
+      << lines[0];
+  if (match.size() == 3) {
+    EXPECT_EQ(match[1], code);
+    report.location = match[2];
+  }
+  EXPECT_EQ(lines[1], "  $" + report.location);
+  const std::regex frameLine("  \\$([0-9A-F]{8})");
+  for (std::size_t at = 2; at + 1 < lines.size(); ++at) {
+    EXPECT_TRUE(std::regex_match(lines[at], match, frameLine)) << lines[at];
+    if (match.size() == 2) report.frames.push_back(match[1]);
+  }
+  EXPECT_EQ(lines.back(), "") << "the report ends with an empty line";
+  EXPECT_EQ(report.frames.size(), frameCount) << text;
+  return report;
+}
+
+// The output of addr2line for one address: "function\nfile:line..." with functions.
+std::string AddressToLine(const std::string& program, const std::string& address,
+                          bool functions = false) {
+  const std::string command =
+      std::string("addr2line ") + (functions ? "-f -C " : "") + "-e '" + program + "' 0x" + address;
+  std::string result;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char chunk[512];
+    while (std::fgets(chunk, sizeof chunk, pipe) != nullptr) result += chunk;
+    pclose(pipe);
+  }
+  return result;
+}
+
+// The name of the function that holds address.
+std::string FunctionAt(const std::string& program, const std::string& address) {
+  const std::string lines = AddressToLine(program, address, true);
+  return lines.substr(0, lines.find('\n'));
+}
+
+// The number of the one line of the file that holds text.
+int LineNumberOf(const std::string& path, const std::string& text) {
+  std::ifstream in(path);
+  EXPECT_TRUE(in) << "cannot read " << path;
+  int found = 0;
+  int number = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++number;
+    if (line.find(text) == std::string::npos) continue;
+    EXPECT_EQ(found, 0) << text << " stands twice in " << path;
+    found = number;
+  }
+  EXPECT_NE(found, 0) << text << " is not in " << path;
+  return found;
+}
+
+// Checks that addr2line puts address on the source line of file that holds text.
+void ExpectSourceLine(const std::string& program, const std::string& address,
+                      const std::string& sourcePath, const std::string& suffix,
+                      const std::string& text) {
+  const std::string where = AddressToLine(program, address);
+  const std::string line = std::to_string(LineNumberOf(sourcePath, text));
+  EXPECT_TRUE(std::regex_search(where, std::regex("(^|/)" + suffix + ":" + line + "( |\n|$)")))
+      << "address " << address << " is at " << where << ", expected " << suffix << ":" << line;
+}
+
+const std::string kProbeSource = SourceDirectory() + "/programs/runtime_probe.cpp";
+
+TEST(NormalEndTest, OutputHoldsTheLinesAndNothingAfter) {
+  for (OutputKind kind : kAllOutputKinds) {
+    SCOPED_TRACE(KindName(kind));
+    const Finished run = RunProbe("normal", kind);
+    ExpectExitStatus(run, 0);
+    EXPECT_EQ(run.output, "first line\nsecond line\n");
+    EXPECT_EQ(run.errors, "");
+  }
+}
+
+TEST(UnhandledFailureTest, ProgressLinesThenTheFourLineReportOnEveryOutput) {
+  std::string processEntryReturn;
+  for (OutputKind kind : kAllOutputKinds) {
+    SCOPED_TRACE(KindName(kind));
+    const Finished run = RunProbe("missing-file", kind);
+    ExpectExitStatus(run, 2);
+    const std::string progress = "first line\nsecond line\n";
+    ASSERT_EQ(run.output.substr(0, progress.size()), progress);
+    const Report report = ExpectReport(run.output.substr(progress.size()), "2", 1);
+    EXPECT_EQ(run.errors, "");
+    if (report.frames.empty()) continue;
+    if (processEntryReturn.empty()) processEntryReturn = report.frames[0];
+    EXPECT_EQ(report.frames[0], processEntryReturn);
+  }
+}
+
+// The location is the check of the failed operation; each frame line is a return address.
+TEST(UnhandledFailureTest, AddressesNameTheFailedCheckAndTheCallers) {
+  const Finished run = RunProbe("missing-file-one-level-down");
+  ExpectExitStatus(run, 2);
+  ASSERT_EQ(run.output.substr(0, 11), "first line\n");
+  const Report report = ExpectReport(run.output.substr(11), "2", 2);
+  ASSERT_EQ(report.frames.size(), 2u);
+  ExpectSourceLine(RUNTIME_PROBE_PROGRAM, report.location, kProbeSource,
+                   "programs/runtime_probe.cpp", "IoChecked(runtime::OpenForReading(MissingFile))");
+  EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM, report.location),
+            "(anonymous namespace)::OpenMissingFileOneLevelDown()");
+  EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM, report.frames[0]),
+            "(anonymous namespace)::MissingFileOneLevelDown()");
+  EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM, report.frames[1]), "ProcessEntry");
+}
+
+// On a terminal every progress line and every report line is its own write; elsewhere the
+// progress lines go out first and the report follows in one piece.
+TEST(UnhandledFailureTest, WritesOnTheHandleFollowTheLines) {
+  struct Case {
+    OutputKind kind;
+    std::vector<long> sizes;
+  };
+  // "first line\n", "second line\n", "Runtime error 2 at $XXXXXXXX\n", two address lines, "\n".
+  const Case cases[] = {{OutputKind::Terminal, {11, 12, 29, 12, 12, 1}},
+                        {OutputKind::Pipe, {23, 29 + 12 + 12 + 1}},
+                        {OutputKind::File, {23, 29 + 12 + 12 + 1}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(KindName(c.kind));
+    const Finished run = RunProbe("missing-file", c.kind, true);
+    ExpectExitStatus(run, 2);
+    EXPECT_EQ(run.writeSizes, c.sizes);
+    EXPECT_TRUE(run.errorWriteSizes.empty()) << "nothing goes to standard error";
+  }
+}
+
+TEST(UnhandledFailureTest, FrameLinesAreLimitedToNineOnATerminalAnd257Elsewhere) {
+  const std::pair<OutputKind, std::size_t> cases[] = {
+      {OutputKind::Terminal, 9}, {OutputKind::Pipe, 257}, {OutputKind::File, 257}};
+  for (const auto& [kind, frames] : cases) {
+    SCOPED_TRACE(KindName(kind));
+    const Finished run = RunProbe("deep-recursion", kind);
+    ExpectExitStatus(run, 3);
+    ExpectReport(run.output, "3", frames);
+  }
+}
+
+// Scenarios that end by themselves: the exit status, the progress lines, then the report (or
+// none when reportCode is empty).
+struct Outcome {
+  const char* scenario;
+  int status;
+  const char* progress;
+  const char* reportCode;
+  std::size_t frames;
+};
+
+class OutcomeTest : public testing::TestWithParam<Outcome> {};
+
+TEST_P(OutcomeTest, StatusOutputAndReport) {
+  const Outcome& expected = GetParam();
+  const Finished run = RunProbe(expected.scenario);
+  ExpectExitStatus(run, expected.status);
+  const std::string progress = expected.progress;
+  if (expected.reportCode == nullptr) {
+    EXPECT_EQ(run.output, progress);
+  } else {
+    ASSERT_EQ(run.output.substr(0, progress.size()), progress) << run.output;
+    ExpectReport(run.output.substr(progress.size()), expected.reportCode, expected.frames);
+  }
+  EXPECT_EQ(run.errors, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, OutcomeTest,
+    testing::Values(
+        // The exit status is cut to 255; the report keeps the whole code.
+        Outcome{"code-300", 255, "first line\n", "300", 1},
+        // The handler starts with IoResultCode 0 and leaves no trace: the location is cleared,
+        // the code stays.
+        Outcome{"caught-failure", 0, "handler sees code 0\nlast code 2\nlocation set 0\n", nullptr,
+                0},
+        // One cleanup per completed pass and one for the pass that leaves the loop.
+        Outcome{"cleanup-loop-left", 0,
+                "pass 1\ncleanup 1\npass 2\ncleanup 2\npass 3\ncleanup 3\nafter the loop\n",
+                nullptr, 0},
+        // The failing pass runs its cleanup once, then the process stops.
+        Outcome{"cleanup-loop-failing", 2,
+                "pass 1\ncleanup 1\npass 2\ncleanup 2\npass 3\ncleanup 3\n", "2", 2},
+        Outcome{"cleanup-inside-catch-all", 0, "guarded\ncleanup\nhandler\nafter the block\n",
+                nullptr, 0},
+        // A fault reading a frame ends the walk after the frame already written.
+        Outcome{"broken-frame-chain", 42, "", "42", 1},
+        // A recorded error without a frame has no frame lines.
+        Outcome{"no-frame", 7, "first line\n", "7", 0}),
+    [](const testing::TestParamInfo<Outcome>& info) {
+      std::string name = info.param.scenario;
+      for (char& c : name) {
+        if (c == '-') c = '_';
+      }
+      return name;
+    });
+
+// The handler's own failure (103: closing a file that is not open) replaces the first (2).
+TEST(FailureTest, FailingHandlerReportsTheHandlersFailure) {
+  const Finished run = RunProbe("failing-handler");
+  ExpectExitStatus(run, 103);
+  ASSERT_EQ(run.output.substr(0, 8), "handler\n");
+  const Report report = ExpectReport(run.output.substr(8), "103", 1);
+  ExpectSourceLine(RUNTIME_PROBE_PROGRAM, report.location, kProbeSource,
+                   "programs/runtime_probe.cpp", "IoChecked(runtime::Close(MissingFile))");
+}
+
+// The probe writes the address of the faulting instruction (in decimal) before the fault.
+TEST(FaultTest, FaultsStopWithTheirCodeAtTheFaultingInstruction) {
+  const std::pair<const char*, const char*> cases[] = {{"segmentation-fault", "216"},
+                                                       {"division-by-zero", "200"}};
+  for (const auto& [scenario, code] : cases) {
+    SCOPED_TRACE(scenario);
+    const Finished run = RunProbe(scenario);
+    ExpectExitStatus(run, std::stoi(code));
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(run.output, match, std::regex("^fault at (\\d+)\n")))
+        << run.output;
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "%08lX", std::stoul(match[1]));
+    // Frames: the faulting routine's return into the scenario, then into ProcessEntry.
+    const Report report = ExpectReport(match.suffix(), code, 2);
+    EXPECT_EQ(report.location, expected);
+  }
+}
+
+TEST(FaultTest, FaultInsideCatchAllBlockIsCaught) {
+  const Finished run = RunProbe("caught-fault");
+  ExpectExitStatus(run, 0);
+  EXPECT_EQ(run.output, "handler\nafter the block\n");
+}
+
+// Interrupt and terminate keep their default action: the process ends at once, without a
+// report, and output still buffered (not on a terminal) is lost.
+TEST(SignalTest, TerminateAndInterruptEndTheProcessWithoutReport) {
+  struct Case {
+    OutputKind kind;
+    int signal;
+    const char* output;
+  };
+  const Case cases[] = {{OutputKind::Terminal, SIGTERM, "waiting\n"},
+                        {OutputKind::Terminal, SIGINT, "waiting\n"},
+                        {OutputKind::File, SIGTERM, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(KindName(c.kind)) + " signal " + std::to_string(c.signal));
+    ScratchDirectory directory;
+    ChildProcess child(ChildOptions{.program = RUNTIME_PROBE_PROGRAM,
+                                    .arguments = {"busy-wait"},
+                                    .directory = directory.path(),
+                                    .output = c.kind});
+    // The marker is made after the line is written: then the child spins.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!directory.Exists("spinning") && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));  // polling interval only
+    }
+    ASSERT_TRUE(directory.Exists("spinning"));
+    EXPECT_TRUE(child.Running());
+    child.Signal(c.signal);
+    const auto ending = child.Wait();
+    ASSERT_TRUE(ending);
+    EXPECT_FALSE(ending->exited);
+    EXPECT_EQ(ending->signal, c.signal);
+    EXPECT_EQ(child.Output(), c.output);
+    EXPECT_EQ(child.ErrorOutput(), "");
+  }
+}
+
+// The first address of the real program's report leads back to the operation that failed:
+// without a limit file, the open of "cnt.dat".
+TEST(LaunchLimiterReportTest, LocationNamesTheFailedOpenOfTheLimitFile) {
+  const Finished run = RunProgram(LAUNCH_LIMITER_PROGRAM, {}, OutputKind::Pipe);
+  ExpectExitStatus(run, 2);
+  const Report report = ExpectReport(run.output, "2", 1);
+  ExpectSourceLine(LAUNCH_LIMITER_PROGRAM, report.location,
+                   SourceDirectory() + "/../launch/counter_store.hpp", "launch/counter_store.hpp",
+                   "IoChecked(runtime::OpenForReading(LimitFile))");
+  EXPECT_EQ(run.errors, "");
+}
+
+}  // namespace
