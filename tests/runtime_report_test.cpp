@@ -244,7 +244,7 @@ TEST(UnhandledFailureTest, FrameLinesAreLimitedToNineOnATerminalAnd257Elsewhere)
 }
 
 // Scenarios that end by themselves: the exit status, the progress lines, then the report (or
-// none when reportCode is empty).
+// none without reportCode).
 struct Outcome {
   const char* scenario;
   int status;
