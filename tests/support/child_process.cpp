@@ -206,7 +206,7 @@ Ending ChildProcess::KillAndReap() {
 std::vector<long> ChildProcess::WriteSizes(int handle) {
   std::vector<long> sizes;
   std::ifstream in(tracePath_);
-  const std::regex call("^write\\((\\d+), .*\\) = (-?\\d+)");
+  const std::regex call("^write\\((\\d+), .*\\)\\s+= (-?\\d+)");
   std::string line;
   std::smatch match;
   while (std::getline(in, line)) {
