@@ -1,35 +1,411 @@
 // The real program, started in a fresh directory per case.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <regex>
 
 #include "tests/support/child_process.hpp"
+#include "tests/support/launch_fixture.hpp"
 #include "tests/support/scratch_directory.hpp"
 
 namespace {
 
-using test_support::ChildOptions;
-using test_support::ChildProcess;
-using test_support::OutputKind;
-using test_support::ScratchDirectory;
+using namespace test_support;
 
-TEST(LaunchTest, SingleCopyWithLimitOneRunsToItsEnd) {
+// Parses the output of a copy that ran to its end: M1, M2, any number of M3 with a count above
+// 0, M4, M5. Gives the numbers of M1 and M5, or nothing when the output has another form.
+std::optional<std::pair<int, int>> FinishedRun(const std::string& output) {
+  if (!output.ends_with("\n")) return std::nullopt;
+  const auto lines = LinesOf(output);
+  const auto numberAfter = [](const std::string& line, std::string_view text) {
+    std::optional<int> number;
+    const std::string rest = line.substr(std::min(line.size(), text.size()));
+    if (line.starts_with(text) && std::regex_match(rest, std::regex("-?[0-9]+"))) {
+      number = std::stoi(rest);
+    }
+    return number;
+  };
+  if (lines.size() < 4 || lines[1] + "\n" != M2() || lines[lines.size() - 2] + "\n" != M4()) {
+    return std::nullopt;
+  }
+  for (std::size_t i = 2; i + 2 < lines.size(); ++i) {
+    const auto remaining = numberAfter(lines[i], kHoldingText);
+    if (!remaining || *remaining <= 0) return std::nullopt;
+  }
+  const auto recorded = numberAfter(lines.front(), kRecordingText);
+  const auto returned = numberAfter(lines.back(), kReleasingText);
+  if (!recorded || !returned) return std::nullopt;
+  return std::pair(*recorded, *returned);
+}
+
+// Whether output is the start of `head` followed by `repeated` over and over (a copy that holds
+// the main lock while programs remain, seen at some moment).
+bool IsStartOfLoop(const std::string& output, const std::string& head,
+                   const std::string& repeated) {
+  std::string expected = head;
+  while (expected.size() < output.size()) expected += repeated;
+  return expected.compare(0, output.size(), output) == 0;
+}
+
+// Takes "cur.mutex" as a copy would, so that "cur.dat" can be changed under the counter lock.
+bool TakeCounterLock(const ScratchDirectory& directory) {
+  const auto until = std::chrono::steady_clock::now() + kLongWait;
+  for (;;) {
+    const int fd = open(directory.PathOf("cur.mutex").c_str(), O_RDONLY | O_CREAT | O_EXCL, 0700);
+    if (fd >= 0) {
+      close(fd);
+      return true;
+    }
+    if (std::chrono::steady_clock::now() > until) return false;
+  }
+}
+
+int FileCount(const ScratchDirectory& directory) {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(directory.path())) {
+    ++count;
+  }
+  return count;
+}
+
+// Single copies that end by themselves: the count they find is 1 or less.
+struct ShortRunCase {
+  const char* name;
+  const char* limit;    // content of "cnt.dat"
+  const char* counter;  // content of "cur.dat" before the start; nullptr: missing
+  int found;            // the count the copy reads when it records its launch
+};
+
+class ShortRunTest : public testing::TestWithParam<ShortRunCase> {};
+
+TEST_P(ShortRunTest, RecordsWaitsForNobodyAndGivesTheUnitBack) {
+  const auto& param = GetParam();
   ScratchDirectory directory;
-  directory.Write("cnt.dat", "1\n");
-  ChildProcess copy(ChildOptions{.program = LAUNCH_LIMITER_PROGRAM,
-                                 .directory = directory.path(),
-                                 .output = OutputKind::File});
-  const auto ending = copy.Wait();
+  directory.Write("cnt.dat", param.limit);
+  if (param.counter) directory.Write("cur.dat", param.counter);
+  auto copy = StartCopy(directory, OutputKind::File);
+  const auto ending = copy->Wait(kLongWait);
   ASSERT_TRUE(ending);
   EXPECT_TRUE(ending->exited);
   EXPECT_EQ(ending->exitStatus, 0);
-  EXPECT_EQ(copy.Output(),
-            "Фиксируем факт запуска, программ осталось: 0\n"
-            "Пытаемся захватить основной мьютекс ...\n"
-            "Достигнут предел программ\n"
-            "Освобождаем основной мьютекс, увеличиваем счетчик программ: 1\n");
-  EXPECT_EQ(directory.Read("cur.dat"), "1\n");
+  EXPECT_EQ(copy->Output(), ShortRun(param.found));
+  EXPECT_EQ(directory.Read("cur.dat"), std::to_string(param.found) + "\n");
   EXPECT_FALSE(directory.Exists("cur.mutex"));
   EXPECT_FALSE(directory.Exists("base.mutex"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, ShortRunTest,
+                         testing::Values(ShortRunCase{"LimitOne", "1\n", nullptr, 1},
+                                         ShortRunCase{"LimitZero", "0\n", nullptr, 0},
+                                         ShortRunCase{"EmptyLimitFile", "", nullptr, 0},
+                                         ShortRunCase{"NegativeLimit", "-7\n", nullptr, -7},
+                                         // Once "cur.dat" exists the limit no longer matters.
+                                         ShortRunCase{"CounterOverridesLimit", "3\n", "1\n", 1},
+                                         ShortRunCase{"LongNumbers", "1\n", "-1000000000\n",
+                                                      -1000000000}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Single copies that find programs remaining: they hold the main lock and report the count on
+// every pass until it is set to 0 from outside.
+struct WaitingCase {
+  const char* name;
+  const char* limit;
+  const char* counter;
+  int found;
+};
+
+class WaitingCopyTest : public testing::TestWithParam<WaitingCase> {};
+
+TEST_P(WaitingCopyTest, ReportsTheCountUntilItFallsToZero) {
+  const auto& param = GetParam();
+  ScratchDirectory directory;
+  directory.Write("cnt.dat", param.limit);
+  if (param.counter) directory.Write("cur.dat", param.counter);
+  auto copy = StartCopy(directory, OutputKind::Terminal);
+  const int left = param.found - 1;
+  ASSERT_TRUE(copy->WaitForOutputContaining(M3(left), 3, kLongWait)) << copy->Output();
+  EXPECT_TRUE(IsStartOfLoop(copy->Output(), M1(left) + M2(), M3(left))) << copy->Output();
+  EXPECT_EQ(directory.Read("cur.dat"), std::to_string(left) + "\n");
+  EXPECT_TRUE(directory.Exists("base.mutex"));
+  EXPECT_TRUE(copy->Running());
+
+  ASSERT_TRUE(TakeCounterLock(directory));
+  directory.Write("cur.dat", "0\n");
+  directory.Remove("cur.mutex");
+  const auto ending = copy->Wait(kLongWait);
+  ASSERT_TRUE(ending);
+  EXPECT_EQ(ending->exitStatus, 0);
+  const std::string output = copy->Output();
+  EXPECT_TRUE(FinishedRun(output)) << output;
+  EXPECT_TRUE(output.ends_with(M3(left) + M4() + M5(1))) << output;
+  EXPECT_EQ(directory.Read("cur.dat"), "1\n");
+  EXPECT_FALSE(directory.Exists("base.mutex"));
+  EXPECT_FALSE(directory.Exists("cur.mutex"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, WaitingCopyTest,
+                         testing::Values(WaitingCase{"LimitThree", "3\n", nullptr, 3},
+                                         WaitingCase{"CounterFive", "1\n", "5\n", 5}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LaunchTest, FourCopiesHandTheMainLockOn) {
+  ScratchDirectory directory;
+  directory.Write("cnt.dat", "3\n");
+
+  auto a = StartCopy(directory, OutputKind::Terminal);
+  ASSERT_TRUE(a->WaitForOutputContaining(M3(2), 1, kLongWait)) << a->Output();
+  EXPECT_TRUE(a->Output().starts_with(M1(2) + M2() + M3(2)));
+  EXPECT_TRUE(WaitForContent(directory, "cur.dat", "2\n"));
+
+  auto b = StartCopy(directory, OutputKind::Terminal);
+  ASSERT_TRUE(b->WaitForOutputContaining(M2(), 1, kLongWait)) << b->Output();
+  EXPECT_EQ(b->Output(), M1(1) + M2());
+  EXPECT_TRUE(WaitForContent(directory, "cur.dat", "1\n"));
+
+  // The third launch takes the last unit: A gives its own back and ends.
+  auto c = StartCopy(directory, OutputKind::Terminal);
+  ASSERT_TRUE(c->WaitForOutputContaining(M2(), 1, kLongWait)) << c->Output();
+  EXPECT_TRUE(c->Output().starts_with(M1(0) + M2()));
+  const auto endingA = a->Wait(kLongWait);
+  ASSERT_TRUE(endingA);
+  EXPECT_EQ(endingA->exitStatus, 0);
+  EXPECT_TRUE(FinishedRun(a->Output())) << a->Output();
+  EXPECT_TRUE(a->Output().starts_with(M1(2) + M2() + M3(2)));
+  EXPECT_TRUE(a->Output().ends_with(M4() + M5(1)));
+  EXPECT_TRUE(WaitForContent(directory, "cur.dat", "1\n"));
+
+  // B or C takes the main lock over and waits for the next launch.
+  ChildProcess* holder = nullptr;
+  ChildProcess* queued = nullptr;
+  ASSERT_TRUE(b->WaitForOutput(
+      [&](const std::string&) {
+        if (b->Output().find(M3(1)) != std::string::npos) holder = b.get(), queued = c.get();
+        if (c->Output().find(M3(1)) != std::string::npos) holder = c.get(), queued = b.get();
+        return holder != nullptr;
+      },
+      kLongWait));
+  EXPECT_EQ(queued->Output().find(kHoldingText), std::string::npos) << queued->Output();
+
+  // The fourth launch takes the unit again: the holder gives it back and ends, and one of the
+  // two queued copies takes the main lock. Which one is a matter of timing: both retry.
+  auto d = StartCopy(directory, OutputKind::Terminal);
+  ASSERT_TRUE(d->WaitForOutputContaining(M1(0), 1, kLongWait)) << d->Output();
+  EXPECT_TRUE(d->Output().starts_with(M1(0) + M2()));
+  const auto endingHolder = holder->Wait(kLongWait);
+  ASSERT_TRUE(endingHolder);
+  EXPECT_EQ(endingHolder->exitStatus, 0);
+  EXPECT_TRUE(FinishedRun(holder->Output())) << holder->Output();
+  EXPECT_TRUE(holder->Output().ends_with(M3(1) + M4() + M5(1)));
+  EXPECT_TRUE(WaitForContent(directory, "cur.dat", "1\n"));
+
+  ChildProcess* next = nullptr;
+  ASSERT_TRUE(d->WaitForOutput(
+      [&](const std::string&) {
+        if (queued->Output().find(M3(1)) != std::string::npos) next = queued;
+        if (d->Output().find(M3(1)) != std::string::npos) next = d.get();
+        return next != nullptr;
+      },
+      kLongWait));
+  ChildProcess* other = next == d.get() ? queued : d.get();
+  EXPECT_EQ(other->Output().find(kHoldingText), std::string::npos) << other->Output();
+  EXPECT_TRUE(next->Running());
+  EXPECT_TRUE(other->Running());
+  EXPECT_EQ(directory.Read("cur.dat"), "1\n");
+}
+
+TEST(LaunchTest, WaitsSilentlyWhileTheCounterLockIsHeld) {
+  ScratchDirectory directory;
+  directory.Write("cnt.dat", "1\n");
+  directory.Write("cur.mutex", "");
+  auto copy = StartCopy(directory, OutputKind::Terminal);
+  EXPECT_FALSE(
+      copy->WaitForOutput([](const std::string& output) { return !output.empty(); }, kQuietWindow));
+  EXPECT_FALSE(directory.Exists("cur.dat"));
+  EXPECT_TRUE(copy->Running());
+
+  directory.Remove("cur.mutex");
+  const auto ending = copy->Wait(kLongWait);
+  ASSERT_TRUE(ending);
+  EXPECT_EQ(ending->exitStatus, 0);
+  EXPECT_EQ(copy->Output(), ShortRun(1));
+  EXPECT_EQ(directory.Read("cur.dat"), "1\n");
+}
+
+TEST(LaunchTest, CounterFileVanishingUnderTheHolderStopsIt) {
+  ScratchDirectory directory;
+  directory.Write("cnt.dat", "3\n");
+  auto copy = StartCopy(directory, OutputKind::Terminal);
+  ASSERT_TRUE(copy->WaitForOutputContaining(M3(2), 1, kLongWait)) << copy->Output();
+
+  directory.Remove("cur.dat");
+  const auto ending = copy->Wait(kLongWait);
+  ASSERT_TRUE(ending);
+  EXPECT_TRUE(ending->exited);
+  EXPECT_EQ(ending->exitStatus, 2);
+  const std::string output = copy->Output();
+  // The plain open in the loop fails; nothing recreates the file.
+  const auto report = output.rfind("Runtime error");
+  ASSERT_NE(report, std::string::npos) << output;
+  EXPECT_TRUE(std::regex_match(output.substr(report), ReportAtEnd(2, 1))) << output.substr(report);
+  const std::string progress = output.substr(0, report);
+  EXPECT_TRUE(IsStartOfLoop(progress, M1(2) + M2(), M3(2)));
+  EXPECT_TRUE(progress.ends_with(M3(2)));
+  EXPECT_FALSE(directory.Exists("cur.dat"));
+  EXPECT_TRUE(directory.Exists("base.mutex"));
+  EXPECT_FALSE(directory.Exists("cur.mutex"));
+}
+
+// A limit file that cannot be used stops the copy before anything else happens.
+struct BadLimitCase {
+  const char* name;
+  const char* limit;  // nullptr: missing
+  int status;
+};
+
+class BadLimitTest : public testing::TestWithParam<BadLimitCase> {};
+
+TEST_P(BadLimitTest, StopsWithReportAndNoTrace) {
+  const auto& param = GetParam();
+  ScratchDirectory directory;
+  if (param.limit) directory.Write("cnt.dat", param.limit);
+  auto copy = StartCopy(directory, OutputKind::File);
+  const auto ending = copy->Wait(kLongWait);
+  ASSERT_TRUE(ending);
+  EXPECT_TRUE(ending->exited);
+  EXPECT_EQ(ending->exitStatus, param.status);
+  // The whole output is the report: no progress line before it.
+  EXPECT_TRUE(std::regex_match(copy->Output(), ReportAtEnd(param.status, 1))) << copy->Output();
+  EXPECT_EQ(FileCount(directory), param.limit ? 1 : 0);
+  EXPECT_EQ(copy->ErrorOutput(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, BadLimitTest,
+                         testing::Values(BadLimitCase{"Missing", nullptr, 2},
+                                         BadLimitCase{"LettersAfterDigits", "12abc\n", 106},
+                                         BadLimitCase{"PunctuationAfterDigits", "7;x\n", 106}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Interrupt, terminate and hang-up end a waiting copy at once: no report, buffered output lost,
+// lock files left behind.
+class SignalTest : public testing::TestWithParam<int> {};
+
+TEST_P(SignalTest, EndsTheHolderWithoutReportOrCleanUp) {
+  ScratchDirectory directory;
+  directory.Write("cnt.dat", "3\n");
+  auto copy = StartCopy(directory, OutputKind::File);
+  // Two pieces reached the file: the copy holds the main lock and keeps writing M3.
+  ASSERT_TRUE(copy->WaitForOutput([](const std::string& output) { return output.size() >= 512; },
+                                  kLongWait));
+  copy->Signal(GetParam());
+  const auto ending = copy->Wait(kLongWait);
+  ASSERT_TRUE(ending);
+  EXPECT_FALSE(ending->exited);
+  EXPECT_EQ(ending->signal, GetParam());
+  const std::string output = copy->Output();
+  EXPECT_EQ(output.size() % 256, 0u);
+  EXPECT_TRUE(IsStartOfLoop(output, M1(2) + M2(), M3(2)));
+  EXPECT_TRUE(directory.Exists("base.mutex"));
+  EXPECT_EQ(directory.Read("cur.dat"), "2\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalTest, testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+// How the output of a short run reaches the OS.
+struct WritesCase {
+  const char* name;
+  OutputKind output;
+  std::vector<long> sizes;
+};
+
+class WritesTest : public testing::TestWithParam<WritesCase> {};
+
+TEST_P(WritesTest, OutputReachesTheSystemInWholeLinesOrPieces) {
+  const auto& param = GetParam();
+  ScratchDirectory directory;
+  directory.Write("cnt.dat", "1\n");
+  auto copy = StartCopy(directory, param.output, ChildOptions{.traceWrites = true});
+  const auto ending = copy->Wait(kLongWait);
+  ASSERT_TRUE(ending);
+  EXPECT_EQ(ending->exitStatus, 0);
+  EXPECT_EQ(copy->Output(), ShortRun(1));
+  EXPECT_EQ(copy->WriteSizes(1), param.sizes);
+}
+
+const long kRunSize = static_cast<long>(ShortRun(1).size());
+
+INSTANTIATE_TEST_SUITE_P(Outputs, WritesTest,
+                         testing::Values(
+                             // A terminal gets each line in one write at its line end.
+                             WritesCase{
+                                 "Terminal",
+                                 OutputKind::Terminal,
+                                 {static_cast<long>(M1(0).size()), static_cast<long>(M2().size()),
+                                  static_cast<long>(M4().size()), static_cast<long>(M5(1).size())}},
+                             // Anything else gets a full buffer, then the rest at the end.
+                             WritesCase{"File", OutputKind::File, {256, kRunSize - 256}},
+                             WritesCase{"Pipe", OutputKind::Pipe, {256, kRunSize - 256}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Many copies at once, limit 4. Every launch takes a unit (4 - 20 = -16 once all have recorded);
+// a holder leaves only after reading 0 or less and then gives back exactly one unit, so once the
+// count has first fallen to 0 it never rises above 1 again. The count settles at 1 when 17 copies
+// have ended: the next holder then waits for ever, with two copies queued behind it.
+TEST(LaunchTest, ManyCopiesLoseNoUpdate) {
+  constexpr int kCopies = 20;
+  constexpr int kEnded = 17;
+  ScratchDirectory directory;
+  directory.Write("cnt.dat", "4\n");
+  std::vector<std::unique_ptr<ChildProcess>> copies;
+  for (int i = 0; i < kCopies; ++i) copies.push_back(StartCopy(directory, OutputKind::File));
+
+  const auto endedCount = [&] {
+    int ended = 0;
+    for (auto& copy : copies) ended += copy->Running() ? 0 : 1;
+    return ended;
+  };
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (!(endedCount() >= kEnded &&
+           WaitForContent(directory, "cur.dat", "1\n", std::chrono::milliseconds(0)))) {
+    ASSERT_LT(std::chrono::steady_clock::now(), until) << endedCount() << " ended";
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // polling interval only
+  }
+  // The state is final: nothing more ends.
+  std::this_thread::sleep_for(kQuietWindow);  // observation window, not synchronisation
+  EXPECT_EQ(endedCount(), kEnded);
+  EXPECT_EQ(directory.Read("cur.dat"), "1\n");
+  EXPECT_TRUE(directory.Exists("base.mutex"));
+
+  int lastUnitReturned = 0;
+  std::map<int, int> recorded;  // M1 value -> copies
+  for (auto& copy : copies) {
+    if (copy->Running()) continue;
+    const auto ending = copy->Wait();
+    ASSERT_TRUE(ending);
+    EXPECT_TRUE(ending->exited);
+    EXPECT_EQ(ending->exitStatus, 0);
+    const std::string output = copy->Output();
+    const auto run = FinishedRun(output);
+    ASSERT_TRUE(run) << output;
+    const auto [m1, m5] = *run;
+    EXPECT_GE(m1, 4 - kCopies);
+    EXPECT_LE(m1, 3);
+    EXPECT_GE(m5, 5 - kCopies);
+    EXPECT_LE(m5, 1);
+    ++recorded[m1];
+    if (m5 == 1) ++lastUnitReturned;
+  }
+  // The first three launches see 4, 3, 2; the count never comes back there.
+  for (int value : {3, 2, 1}) EXPECT_LE(recorded[value], 1) << value;
+  EXPECT_GE(lastUnitReturned, 1);
 }
 
 }  // namespace
