@@ -1,1 +1,155 @@
+// The limit and counter files as the real program reads, creates and rewrites them.
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "tests/support/child_process.hpp"
+#include "tests/support/launch_fixture.hpp"
+#include "tests/support/scratch_directory.hpp"
+
+namespace {
+
+using namespace test_support;
+
+// A copy that finds 1 (the limit, as "cur.dat" is missing) ends by itself with "cur.dat" holding
+// 1 again; the file keeps the permissions it was created with.
+class CreatedCounterTest : public testing::TestWithParam<std::pair<mode_t, mode_t>> {};
+
+TEST_P(CreatedCounterTest, GetsReadWriteLessTheUmask) {
+  const auto [umask, permissions] = GetParam();
+  ScratchDirectory directory;
+  directory.Write("cnt.dat", "1\n");
+  auto copy = StartCopy(directory, OutputKind::File, ChildOptions{.umask = umask});
+  const auto ending = copy->Wait(kLongWait);
+  ASSERT_TRUE(ending);
+  EXPECT_EQ(ending->exitStatus, 0);
+  EXPECT_EQ(copy->Output(), ShortRun(1));
+  EXPECT_EQ(directory.Read("cur.dat"), "1\n");
+  EXPECT_EQ(directory.Permissions("cur.dat"), permissions);
+}
+
+INSTANTIATE_TEST_SUITE_P(Umasks, CreatedCounterTest,
+                         testing::Values(std::pair<mode_t, mode_t>{022, 0644},
+                                         std::pair<mode_t, mode_t>{0, 0666},
+                                         std::pair<mode_t, mode_t>{077, 0600}));
+
+// Both files are read alike: blanks and line ends before the number, the rest of its line and
+// later lines ignored, nothing at all read as 0. The value read is at most 1, so the copy ends.
+struct ReadCase {
+  const char* name;
+  const char* file;  // "cnt.dat", or "cur.dat" beside a limit of 9 that must not be used
+  const char* content;
+  int value;
+};
+
+class ReadTest : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadTest, YieldsTheFirstNumber) {
+  const auto& param = GetParam();
+  ScratchDirectory directory;
+  if (std::string(param.file) == "cur.dat") directory.Write("cnt.dat", "9\n");
+  directory.Write(param.file, param.content);
+  auto copy = StartCopy(directory, OutputKind::File);
+  const auto ending = copy->Wait(kLongWait);
+  ASSERT_TRUE(ending);
+  EXPECT_EQ(ending->exitStatus, 0);
+  EXPECT_EQ(copy->Output(), ShortRun(param.value));
+  // Rewritten in the program's own form.
+  EXPECT_EQ(directory.Read("cur.dat"), std::to_string(param.value) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contents, ReadTest,
+    testing::Values(ReadCase{"LimitBeforeText", "cnt.dat", "1 and more\n", 1},
+                    ReadCase{"LimitAfterBlankLines", "cnt.dat", "\n\r\n \t 1\n", 1},
+                    ReadCase{"LimitBeforeLines", "cnt.dat", "1\n7\n", 1},
+                    ReadCase{"LimitWithoutLineEnd", "cnt.dat", "1", 1},
+                    ReadCase{"LimitLineEndOnly", "cnt.dat", "\n", 0},
+                    ReadCase{"LimitBlanksOnly", "cnt.dat", " \t\r\n ", 0},
+                    ReadCase{"NegativeLimit", "cnt.dat", "-2\n", -2},
+                    ReadCase{"CounterEmpty", "cur.dat", "", 0},
+                    ReadCase{"CounterLineEndOnly", "cur.dat", "\n", 0},
+                    ReadCase{"CounterAmongText", "cur.dat", "  \n 1 x\n9\n", 1},
+                    ReadCase{"CounterNegativeCrLf", "cur.dat", "-3\r\n", -3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A counter file that opens but cannot be read as a number stops the copy while it records its
+// launch: no progress line, the counter lock stays held and the file is not repaired.
+struct BadCounterCase {
+  const char* name;
+  const char* content;  // nullptr: "cur.dat" is a directory
+  int status;
+};
+
+class BadCounterTest : public testing::TestWithParam<BadCounterCase> {};
+
+TEST_P(BadCounterTest, StopsWithoutRepairingIt) {
+  const auto& param = GetParam();
+  ScratchDirectory directory;
+  directory.Write("cnt.dat", "3\n");
+  if (param.content) {
+    directory.Write("cur.dat", param.content);
+  } else {
+    std::filesystem::create_directory(directory.PathOf("cur.dat"));
+  }
+  auto copy = StartCopy(directory, OutputKind::File);
+  const auto ending = copy->Wait(kLongWait);
+  ASSERT_TRUE(ending);
+  EXPECT_TRUE(ending->exited);
+  EXPECT_EQ(ending->exitStatus, param.status);
+  EXPECT_TRUE(std::regex_match(copy->Output(), AnyReportAtEnd(param.status))) << copy->Output();
+  if (param.content) {
+    EXPECT_EQ(directory.Read("cur.dat"), param.content);
+  } else {
+    EXPECT_TRUE(std::filesystem::is_directory(directory.PathOf("cur.dat")));
+  }
+  EXPECT_TRUE(directory.Exists("cur.mutex"));
+  EXPECT_FALSE(directory.Exists("base.mutex"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Counters, BadCounterTest,
+                         testing::Values(BadCounterCase{"Directory", nullptr, 5},
+                                         BadCounterCase{"PunctuationAfterDigits", "7;x\n", 106},
+                                         BadCounterCase{"LettersAfterDigits", "12abc\n", 106}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A counter file the copy may not read is recreated from the limit, which does not help: the
+// second open fails too. One it may not write fails when the count is rewritten, unchanged.
+struct RefusedCase {
+  const char* name;
+  mode_t permissions;
+  const char* after;  // "cur.dat" afterwards
+};
+
+class RefusedCounterTest : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedCounterTest, StopsWithAccessRefused) {
+  if (!CanSwitchUser()) GTEST_SKIP() << "needs root to run the program as another user";
+  const auto& param = GetParam();
+  ScratchDirectory directory;
+  const std::string program = CopyProgramInto(directory);
+  directory.Write("cnt.dat", "3\n");
+  directory.Write("cur.dat", "5\n");
+  ASSERT_EQ(chown(directory.PathOf("cur.dat").c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(chmod(directory.PathOf("cur.dat").c_str(), param.permissions), 0);
+  auto copy =
+      StartCopy(directory, OutputKind::File, ChildOptions{.program = program, .user = kNobody});
+  const auto ending = copy->Wait(kLongWait);
+  ASSERT_TRUE(ending);
+  EXPECT_TRUE(ending->exited);
+  EXPECT_EQ(ending->exitStatus, 5) << copy->ErrorOutput();
+  EXPECT_TRUE(std::regex_match(copy->Output(), AnyReportAtEnd(5))) << copy->Output();
+  EXPECT_EQ(directory.Read("cur.dat"), param.after);
+  EXPECT_TRUE(directory.Exists("cur.mutex"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Permissions, RefusedCounterTest,
+                         testing::Values(RefusedCase{"WriteOnly", 0200, "3\n"},
+                                         RefusedCase{"ReadOnly", 0444, "5\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

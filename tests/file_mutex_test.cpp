@@ -1,1 +1,135 @@
+// The lock files as copies of the real program take, hold and leave them.
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "tests/support/child_process.hpp"
+#include "tests/support/launch_fixture.hpp"
+#include "tests/support/scratch_directory.hpp"
+
+namespace {
+
+using namespace test_support;
+
+// Lock files are empty and get 0700 less the umask: "base.mutex" as a holder keeps it,
+// "cur.mutex" as a copy that stopped while recording leaves it.
+class LockFileTest : public testing::TestWithParam<std::pair<mode_t, mode_t>> {};
+
+TEST_P(LockFileTest, IsEmptyWithOwnerPermissionsLessTheUmask) {
+  const auto [umask, permissions] = GetParam();
+  ScratchDirectory directory;
+  directory.Write("cnt.dat", "3\n");
+  {
+    auto holder = StartCopy(directory, OutputKind::Terminal, ChildOptions{.umask = umask});
+    ASSERT_TRUE(holder->WaitForOutputContaining(M3(2), 1, kLongWait)) << holder->Output();
+    EXPECT_EQ(directory.Read("base.mutex"), "");
+    EXPECT_EQ(directory.Permissions("base.mutex"), permissions);
+  }
+
+  ScratchDirectory failing;
+  failing.Write("cnt.dat", "3\n");
+  failing.Write("cur.dat", "7;x\n");
+  auto copy = StartCopy(failing, OutputKind::File, ChildOptions{.umask = umask});
+  const auto ending = copy->Wait(kLongWait);
+  ASSERT_TRUE(ending);
+  EXPECT_EQ(ending->exitStatus, 106);
+  EXPECT_EQ(failing.Read("cur.mutex"), "");
+  EXPECT_EQ(failing.Permissions("cur.mutex"), permissions);
+}
+
+INSTANTIATE_TEST_SUITE_P(Umasks, LockFileTest,
+                         testing::Values(std::pair<mode_t, mode_t>{022, 0700},
+                                         std::pair<mode_t, mode_t>{077, 0700},
+                                         std::pair<mode_t, mode_t>{0100, 0600}));
+
+TEST(FileMutexTest, MainLockLeftBehindHoldsTheCopyUntilRemoved) {
+  ScratchDirectory directory;
+  directory.Write("cnt.dat", "3\n");
+  directory.Write("base.mutex", "");
+  auto copy = StartCopy(directory, OutputKind::Terminal);
+  ASSERT_TRUE(copy->WaitForOutputContaining(M2(), 1, kLongWait)) << copy->Output();
+  EXPECT_FALSE(copy->WaitForOutputContaining(std::string(kHoldingText), 1, kQuietWindow));
+  EXPECT_EQ(copy->Output(), M1(2) + M2());
+  EXPECT_EQ(directory.Read("cur.dat"), "2\n");
+
+  directory.Remove("base.mutex");
+  ASSERT_TRUE(copy->WaitForOutputContaining(M3(2), 1, kLongWait)) << copy->Output();
+  EXPECT_TRUE(directory.Exists("base.mutex"));  // taken afresh
+}
+
+// Two copies started together: one takes the main lock, the other waits for it; a holder that
+// is killed keeps the lock until its file is removed by hand.
+TEST(FileMutexTest, OneCopyAtATimeHoldsTheMainLock) {
+  ScratchDirectory directory;
+  directory.Write("cnt.dat", "3\n");
+  auto first = StartCopy(directory, OutputKind::Terminal);
+  auto second = StartCopy(directory, OutputKind::Terminal);
+  const std::string holding(kHoldingText);
+  ChildProcess* holder = nullptr;
+  ChildProcess* waiter = nullptr;
+  ASSERT_TRUE(first->WaitForOutput(
+      [&](const std::string& output) {
+        if (output.find(holding) != std::string::npos) holder = first.get(), waiter = second.get();
+        if (second->Output().find(holding) != std::string::npos) {
+          holder = second.get(), waiter = first.get();
+        }
+        return holder != nullptr;
+      },
+      kLongWait));
+  ASSERT_TRUE(holder->WaitForOutputContaining(M3(1), 1, kLongWait)) << holder->Output();
+  ASSERT_TRUE(waiter->WaitForOutputContaining(M2(), 1, kLongWait)) << waiter->Output();
+  EXPECT_FALSE(waiter->WaitForOutputContaining(holding, 1, kQuietWindow)) << waiter->Output();
+
+  holder->KillAndReap();
+  // The killed holder may have held the counter lock too; the waiter does not use it now.
+  directory.Remove("cur.mutex");
+  EXPECT_TRUE(directory.Exists("base.mutex"));
+  EXPECT_FALSE(waiter->WaitForOutputContaining(holding, 1, kQuietWindow)) << waiter->Output();
+
+  directory.Remove("base.mutex");
+  ASSERT_TRUE(waiter->WaitForOutputContaining(M3(1), 1, kLongWait)) << waiter->Output();
+}
+
+// A lock file that cannot be created for any reason but its existence is not waited for: the
+// copy, run as a user who may not write the directory, reads the limit and then stops at once
+// with access refused. The report shows the lock routine's return into the launch sequence.
+struct UnwritableCase {
+  const char* name;
+  bool limit;  // "cnt.dat" present
+  int status;
+  int frames;
+};
+
+class UnwritableDirectoryTest : public testing::TestWithParam<UnwritableCase> {};
+
+TEST_P(UnwritableDirectoryTest, StopsInsteadOfWaiting) {
+  if (!CanSwitchUser()) GTEST_SKIP() << "needs root to run the program as another user";
+  const auto& param = GetParam();
+  ScratchDirectory directory;
+  const std::string program = CopyProgramInto(directory);
+  if (param.limit) directory.Write("cnt.dat", "3\n");
+  ASSERT_EQ(chown(directory.path().c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(chmod(directory.path().c_str(), 0555), 0);
+  auto copy =
+      StartCopy(directory, OutputKind::File, ChildOptions{.program = program, .user = kNobody});
+  const auto ending = copy->Wait(kLongWait);
+  ASSERT_TRUE(ending) << "still running";
+  EXPECT_TRUE(ending->exited);
+  EXPECT_EQ(ending->exitStatus, param.status) << copy->ErrorOutput();
+  EXPECT_TRUE(std::regex_match(copy->Output(), ReportAtEnd(param.status, param.frames)))
+      << copy->Output();
+  EXPECT_FALSE(directory.Exists("cur.mutex"));
+  EXPECT_FALSE(directory.Exists("cur.dat"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, UnwritableDirectoryTest,
+                         testing::Values(UnwritableCase{"LockRefused", true, 5, 2},
+                                         // The limit is read first.
+                                         UnwritableCase{"LimitMissing", false, 2, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -4,6 +4,7 @@
 // scratch directory, the shape of the run-time error report and polling of files.
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -111,6 +112,12 @@ inline std::vector<std::string> LinesOf(const std::string& output) {
   }
   if (start < output.size()) lines.push_back(output.substr(start));
   return lines;
+}
+
+// The unprivileged user for tests of refused access; switching to it needs root.
+inline constexpr uid_t kNobody = 65534;
+inline bool CanSwitchUser() {
+  return geteuid() == 0;
 }
 
 // Generous: busy copies compete for the processors.
