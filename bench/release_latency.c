@@ -1,0 +1,66 @@
+/* Release latency: with a limit of 2, copy A takes a unit and the main lock and waits; copy B
+ * is then started and takes the last unit, so A leaves. Measured: from just before B is started
+ * (fork) to the moment A has ended and been reaped. Each round runs in a fresh directory; B,
+ * which then holds the main lock, is killed and reaped.
+ * Usage: release_latency PROGRAM ROUNDS; prints one latency in microseconds per line. */
+
+#define _GNU_SOURCE
+#include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+static pid_t Start(const char* program) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    execl(program, program, (char*)NULL);
+    _exit(127);
+  }
+  return pid;
+}
+
+static double Now(void) {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1e6 + now.tv_nsec / 1e3;
+}
+
+int main(int argc, char** argv) {
+  if (argc != 3) return 2;
+  const char* program = argv[1];
+  int rounds = atoi(argv[2]);
+  char directory[] = "/tmp/release-latency-XXXXXX";
+  if (mkdtemp(directory) == NULL || chdir(directory) != 0) return 1;
+  for (int round = 0; round < rounds; ++round) {
+    unlink("cur.dat");
+    FILE* limit = fopen("cnt.dat", "w");
+    fputs("2\n", limit);
+    fclose(limit);
+    pid_t first = Start(program);
+    struct stat status;
+    /* A holds the main lock once "base.mutex" exists. */
+    while (stat("base.mutex", &status) != 0) {
+    }
+    double started = Now();
+    pid_t second = Start(program);
+    int exitStatus;
+    waitpid(first, &exitStatus, 0);
+    double ended = Now();
+    kill(second, SIGKILL);
+    waitpid(second, NULL, 0);
+    unlink("base.mutex");
+    unlink("cur.mutex");
+    if (!WIFEXITED(exitStatus) || WEXITSTATUS(exitStatus) != 0) return 1;
+    printf("%.1f\n", ended - started);
+  }
+  unlink("cnt.dat");
+  unlink("cur.dat");
+  rmdir(directory);
+  return 0;
+}
