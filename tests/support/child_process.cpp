@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -89,6 +90,8 @@ ChildProcess::ChildProcess(const ChildOptions& options) {
 
   pid_ = fork();
   if (pid_ == 0) {
+    // A test that crashes must not leave busy-waiting copies behind.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     setsid();
     if (chdir(options.directory.c_str()) != 0) ChildFail("chdir");
     const int nullFd = open("/dev/null", O_RDONLY);
