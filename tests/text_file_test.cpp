@@ -130,8 +130,8 @@ TEST(MapOsErrorTest, TurnsErrorNumbersIntoResultCodes) {
       {ENOMEM, 217},
       {EFAULT, 217},
       {EINVAL, 218},
-      {ENOTDIR, 20},
       // Any other number passes through unchanged.
+      {ENOTDIR, 20},
       {EPERM, 1},
       {EXDEV, 18},
       {ETXTBSY, 26},
