@@ -39,6 +39,22 @@ std::string ReadWholeFile(const std::string& path) {
   _exit(127);
 }
 
+// A copy that holds the main lock writes a line on every pass, megabytes a minute; copying and
+// searching all of it on every poll would slow the tests to a crawl. So only the first and the
+// last stretch of a long output are kept, with whole lines left out between them.
+constexpr std::size_t kKeptHead = 64 * 1024;
+constexpr std::size_t kKeptTail = 64 * 1024;
+
+void LeaveOutMiddleLines(std::string& output) {
+  if (output.size() < 2 * (kKeptHead + kKeptTail)) return;
+  const auto headEnd = output.find('\n', kKeptHead);
+  const auto tailStart = output.find('\n', output.size() - kKeptTail);
+  if (headEnd == std::string::npos || tailStart == std::string::npos || tailStart <= headEnd) {
+    return;
+  }
+  output.erase(headEnd + 1, tailStart - headEnd);
+}
+
 }  // namespace
 
 int Occurrences(const std::string& haystack, const std::string& text) {
@@ -132,6 +148,7 @@ void ChildProcess::StartReader(int fd) {
       if (count <= 0) return;  // end of pipe, or the terminal's other side closed (EIO)
       std::lock_guard lock(mutex_);
       captured_.append(chunk, count);
+      LeaveOutMiddleLines(captured_);
     }
   });
 }

@@ -44,7 +44,9 @@ class ChildProcess {
 
   pid_t pid() const { return pid_; }
 
-  // Everything the child has written to standard output so far (for a file: its content).
+  // What the child has written to standard output so far (for a file: its content). From a
+  // pipe or a terminal, a long output keeps its first and last 64 KiB or more, with whole
+  // lines left out between them.
   std::string Output();
   // What reached standard error (always a file).
   std::string ErrorOutput();
