@@ -16,9 +16,9 @@ std::int32_t Remaining;
 namespace {
 
 // Held for a few file operations around every use of the counter file.
-constexpr char kCounterLock[] = "cur.mutex";
+constexpr char CounterLock[] = "cur.mutex";
 // Held by one copy for the whole of its wait for the count to fall.
-constexpr char kMainLock[] = "base.mutex";
+constexpr char MainLock[] = "base.mutex";
 
 // 32-bit two's-complement addition that wraps instead of overflowing.
 std::int32_t WrappingAdd(std::int32_t value, std::int32_t step) {
@@ -33,42 +33,42 @@ void LaunchSequence() {
 
   // Record the launch.
   runtime::Bind(CounterFile, kCounterFileName);
-  Lock(kCounterLock);
+  Lock(CounterLock);
   OpenOrInitialise();
   ReadRemaining();
   Remaining = WrappingAdd(Remaining, -1);
   WriteRemaining();
   WriteProgressLine(kRecordingLaunch, Remaining);
-  Unlock(kCounterLock);
+  Unlock(CounterLock);
 
   // Queue for the main lock.
   WriteProgressLine(kTakingMainLock);
-  Lock(kMainLock);
+  Lock(MainLock);
 
   // Hold the main lock while programs remain: a busy loop, each pass under the counter lock.
   for (;;) {
     CleanupBlock {
-      Lock(kCounterLock);
+      Lock(CounterLock);
       OpenCounterFile();  // no recreation here: a vanished counter file is a failure
       ReadRemaining();
       if (Remaining <= 0) break;
     }
     WithCleanup {
-      Unlock(kCounterLock);
+      Unlock(CounterLock);
     }
     EndCleanupBlock;
     WriteProgressLine(kHoldingMainLock, Remaining);
   }
 
   // Give the unit back and hand the main lock on.
-  Lock(kCounterLock);
+  Lock(CounterLock);
   OpenOrInitialise();
   ReadRemaining();
   Remaining = WrappingAdd(Remaining, 1);
   WriteRemaining();
-  Unlock(kCounterLock);
+  Unlock(CounterLock);
   WriteProgressLine(kLimitReached);
-  Unlock(kMainLock);
+  Unlock(MainLock);
   WriteProgressLine(kReleasingMainLock, Remaining);
 }
 
