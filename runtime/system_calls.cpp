@@ -1,9 +1,8 @@
 #include "runtime/system_calls.hpp"
 
 #include <asm/ioctls.h>
-#include <fcntl.h>
 #include <sys/syscall.h>
-#include <unistd.h>
+
 #include <cerrno>
 
 namespace runtime::os {
@@ -12,8 +11,28 @@ namespace {
 // The kernel's O_LARGEFILE on x86; the C library defines it as 0 on 64-bit builds.
 constexpr int kLargeFile = 0100000;
 
-long Result(long result) {
-  return result < 0 ? -errno : result;
+// A system call with up to three arguments, made directly: the result, or the negated error
+// number.
+long SystemCall(long number, long first = 0, long second = 0, long third = 0) {
+  long result;
+#if defined(__x86_64__)
+  __asm__ volatile("syscall"
+                   : "=a"(result)
+                   : "a"(number), "D"(first), "S"(second), "d"(third)
+                   : "rcx", "r11", "memory");
+#elif defined(__i386__)
+  __asm__ volatile("int $0x80"
+                   : "=a"(result)
+                   : "a"(number), "b"(first), "c"(second), "d"(third)
+                   : "memory");
+#else
+#error "system calls are written for x86-64 and i386"
+#endif
+  return result;
+}
+
+long Address(const void* pointer) {
+  return reinterpret_cast<long>(pointer);
 }
 
 }  // namespace
@@ -21,7 +40,7 @@ long Result(long result) {
 long Open(const char* name, int flags, int permissions) {
   long result;
   do {
-    result = Result(syscall(SYS_open, name, flags | kLargeFile, permissions));
+    result = SystemCall(SYS_open, Address(name), flags | kLargeFile, permissions);
   } while (result == -EINTR);
   return result;
 }
@@ -29,7 +48,7 @@ long Open(const char* name, int flags, int permissions) {
 long Close(int handle) {
   long result;
   do {
-    result = Result(syscall(SYS_close, handle));
+    result = SystemCall(SYS_close, handle);
   } while (result == -EINTR);
   return result;
 }
@@ -37,7 +56,7 @@ long Close(int handle) {
 long Read(int handle, void* bytes, std::size_t count) {
   long result;
   do {
-    result = Result(syscall(SYS_read, handle, bytes, count));
+    result = SystemCall(SYS_read, handle, Address(bytes), static_cast<long>(count));
   } while (result == -EINTR || result == -EAGAIN);
   return result;
 }
@@ -45,25 +64,25 @@ long Read(int handle, void* bytes, std::size_t count) {
 long Write(int handle, const void* bytes, std::size_t count) {
   long result;
   do {
-    result = Result(syscall(SYS_write, handle, bytes, count));
+    result = SystemCall(SYS_write, handle, Address(bytes), static_cast<long>(count));
   } while (result == -EINTR || result == -EAGAIN);
   return result;
 }
 
 long Unlink(const char* name) {
-  return Result(syscall(SYS_unlink, name));
+  return SystemCall(SYS_unlink, Address(name));
 }
 
 bool IsTerminal(int handle) {
   // Room for the terminal attributes of any layout the kernel may fill in.
   alignas(8) unsigned char attributes[256];
-  return syscall(SYS_ioctl, handle, TCGETS, attributes) >= 0;
+  return SystemCall(SYS_ioctl, handle, TCGETS, reinterpret_cast<long>(attributes)) >= 0;
 }
 
 void ExitGroup(int status) {
-  syscall(SYS_exit_group, status);
+  SystemCall(SYS_exit_group, status);
   // exit_group does not return; should it, end at least this thread with the same status.
-  for (;;) syscall(SYS_exit, status);
+  for (;;) SystemCall(SYS_exit, status);
 }
 
 }  // namespace runtime::os

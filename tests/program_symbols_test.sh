@@ -5,7 +5,7 @@
 set -euo pipefail
 status=0
 # C library functions the program's code may use.
-allowed='^(__errno_location|_setjmp|longjmp|memcpy|memset|strlen|syscall|sigaction|sigaddset|sigemptyset|sigprocmask|malloc|free)$'
+allowed='^(_setjmp|longjmp|memcpy|memset|strlen|sigaction|sigaddset|sigemptyset|sigprocmask|malloc|free)$'
 for library in "$@"; do
   while read -r object symbol; do
     case "$symbol" in
