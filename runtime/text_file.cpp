@@ -36,29 +36,28 @@ void Open(TextFile& file, FileMode requested) {
   if (IoResultCode != 0) file.mode = FileMode::Closed;
 }
 
-// Copies count bytes of value (or, with bytes null, count blanks) through the buffer, writing
-// it out each time it is full and one more byte must be stored.
-void Append(TextFile& file, const char* bytes, std::int32_t count) {
-  std::int32_t room = file.capacity - file.cursor;
-  while (count > room) {
-    if (bytes != nullptr) {
-      std::memcpy(file.buffer + file.cursor, bytes, room);
-      bytes += room;
-    } else {
-      std::memset(file.buffer + file.cursor, ' ', room);
-    }
-    file.cursor += room;
-    count -= room;
-    file.onTransfer(file);
-    room = file.capacity - file.cursor;
-  }
-  if (count <= 0) return;
+// Stores count bytes (with bytes null: count blanks) at the cursor.
+void Store(TextFile& file, const char*& bytes, std::int32_t count) {
   if (bytes != nullptr) {
     std::memcpy(file.buffer + file.cursor, bytes, count);
+    bytes += count;
   } else {
     std::memset(file.buffer + file.cursor, ' ', count);
   }
   file.cursor += count;
+}
+
+// Copies count bytes (or blanks) through the buffer, writing it out each time it is full and
+// one more byte must be stored.
+void Append(TextFile& file, const char* bytes, std::int32_t count) {
+  std::int32_t room = file.capacity - file.cursor;
+  while (count > room) {
+    Store(file, bytes, room);
+    count -= room;
+    file.onTransfer(file);
+    room = file.capacity - file.cursor;
+  }
+  if (count > 0) Store(file, bytes, count);
 }
 
 }  // namespace
@@ -99,23 +98,14 @@ void Close(TextFile& file) {
 }
 
 void WriteText(TextFile& file, std::string_view text, std::int32_t width) {
-  if (IoResultCode != 0) return;
-  if (file.mode == FileMode::Output) {
-    const auto length = static_cast<std::int32_t>(text.size());
-    if (width > length) AppendBlanks(file, width - length);
-    AppendBytes(file, text.data(), length);
-  } else {
-    IoResultCode = file.mode == FileMode::Input ? kFileNotOpenForOutput : kFileNotOpen;
-  }
+  if (!StartWrite(file)) return;
+  const auto length = static_cast<std::int32_t>(text.size());
+  if (width > length) AppendBlanks(file, width - length);
+  AppendBytes(file, text.data(), length);
 }
 
 void Flush(TextFile& file) {
-  if (IoResultCode != 0) return;
-  if (file.mode == FileMode::Output) {
-    file.onTransfer(file);
-  } else {
-    IoResultCode = file.mode == FileMode::Input ? kFileNotOpenForOutput : kFileNotOpen;
-  }
+  if (StartWrite(file)) file.onTransfer(file);
 }
 
 bool StartRead(TextFile& file) {
@@ -131,6 +121,13 @@ bool StartRead(TextFile& file) {
       IoResultCode = kFileNotOpen;
       return false;
   }
+}
+
+bool StartWrite(TextFile& file) {
+  if (IoResultCode != 0) return false;
+  if (file.mode == FileMode::Output) return true;
+  IoResultCode = file.mode == FileMode::Input ? kFileNotOpenForOutput : kFileNotOpen;
+  return false;
 }
 
 void AppendBytes(TextFile& file, const char* bytes, std::int32_t count) {

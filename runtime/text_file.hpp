@@ -47,6 +47,9 @@ void Flush(TextFile& file);
 
 // Primitives for the number operations and the exit sequence.
 bool StartRead(TextFile& file);
+// Its counterpart for writing: whether a write may go on; on a record not open for output it
+// leaves 105 or 103.
+bool StartWrite(TextFile& file);
 void AppendBytes(TextFile& file, const char* bytes, std::int32_t count);
 void AppendBlanks(TextFile& file, std::int32_t count);
 void SetUpStandardFile(TextFile& file, FileMode mode, std::int32_t handle);

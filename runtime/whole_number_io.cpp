@@ -86,11 +86,7 @@ void WriteWholeNumber(TextFile& file, std::int32_t value, std::int32_t width) {
 }
 
 void WriteLineEnd(TextFile& file) {
-  if (IoResultCode != 0) return;
-  if (file.mode != FileMode::Output) {
-    IoResultCode = file.mode == FileMode::Input ? kFileNotOpenForOutput : kFileNotOpen;
-    return;
-  }
+  if (!StartWrite(file)) return;
   AppendBytes(file, reinterpret_cast<const char*>(file.lineEnd + 1), file.lineEnd[0]);
   if (file.onFlush != nullptr) file.onFlush(file);
 }
