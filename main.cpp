@@ -1,8 +1,10 @@
-// The process entry: start-up, the launch sequence once, the exit sequence.
+// The process entry: start-up, the chosen routine once (the launch sequence, unless the only
+// argument asks for the help or version text), the exit sequence.
 
-#include "launch/launch_sequence.hpp"
+#include "launch/command_line.hpp"
 #include "runtime/process.hpp"
 
 int main(int argumentCount, char** arguments, char** environment) {
-  runtime::ProcessEntry(argumentCount, arguments, environment, launch::LaunchSequence);
+  runtime::ProcessEntry(argumentCount, arguments, environment,
+                        launch::ChooseRoutine(argumentCount, arguments));
 }
