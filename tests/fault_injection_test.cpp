@@ -14,6 +14,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <tuple>
@@ -80,7 +81,13 @@ TracedRun RunTraced(const ScratchDirectory& directory, const std::vector<std::st
   }
   run.output = child->Output();
   run.listing = ReadFile(tracePath);
-  run.injected = run.listing.find("(INJECTED)") != std::string::npos;
+  const auto injected = run.listing.find("(INJECTED)");
+  run.injected = injected != std::string::npos;
+  // The count of calls before the program's own ones is taken once; a failure injected before
+  // them would test the start-up of the C library or of a sanitizer instead.
+  if (run.injected && injected < run.listing.find("open(\"cnt.dat\"")) {
+    ADD_FAILURE() << "failure injected before the program's own calls:\n" << run.listing;
+  }
   return run;
 }
 
@@ -136,6 +143,10 @@ struct InjectedCase {
   bool counterLock;      // "cur.mutex" left behind
   bool mainLock;         // "base.mutex" left behind
 };
+
+void PrintTo(const InjectedCase& param, std::ostream* out) {
+  *out << param.call << " number " << param.n << " fails with " << param.error;
+}
 
 class InjectedFailureTest : public testing::TestWithParam<InjectedCase> {};
 
@@ -297,6 +308,10 @@ struct ClosedCase {
   const char* closing;  // shell redirections
   int status;
 };
+
+void PrintTo(const ClosedCase& param, std::ostream* out) {
+  *out << param.closing;
+}
 
 class ClosedHandlesTest : public testing::TestWithParam<ClosedCase> {};
 
