@@ -2,8 +2,8 @@
 
 // The limit file and the counter file. Every text-file operation but Bind is followed by
 // CheckIoResult. The operations are inlined into the launch sequence, so that a failure they
-// detect is detected in the launch sequence's own frame; OpenOrInitialise holds a catch-all
-// block and is a statement macro for the same reason (see protected_blocks.hpp).
+// detect is detected in the launch sequence's own frame; OpenOrInitialise and CreateCounterFile
+// hold catch-all blocks and are statement macros for the same reason (see protected_blocks.hpp).
 
 #include <cstdint>
 
