@@ -4,6 +4,7 @@
  * handling). Built with the same compiler and flags as the program; only for measurement. */
 
 #define _GNU_SOURCE
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
@@ -11,10 +12,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#define O_FLAGS_READ 0100000                        /* O_RDONLY | O_LARGEFILE */
-#define O_FLAGS_LOCK (0100000 | 0100 | 0200)        /* O_RDONLY | O_LARGEFILE | O_CREAT | O_EXCL */
-#define O_FLAGS_WRITE (0100000 | 01 | 0100 | 01000) /* O_WRONLY | O_LARGEFILE | O_CREAT | O_TRUNC \
-                                                     */
+#define O_FLAGS_READ 0100000                 /* O_RDONLY | O_LARGEFILE */
+#define O_FLAGS_LOCK (0100000 | 0100 | 0200) /* O_RDONLY | O_LARGEFILE | O_CREAT | O_EXCL */
+#define O_FLAGS_WRITE (0100000 | 01 | 0100)  /* O_WRONLY | O_LARGEFILE | O_CREAT */
 
 static char output[256];
 static size_t used;
@@ -54,9 +54,11 @@ static long ReadNumber(const char* name) {
 static void WriteNumber(const char* name, long value) {
   char text[2] = {(char)('0' + value), '\n'};
   unsigned char attributes[256];
+  /* Rewritten in place: no truncation at the open, the new text over the old, then cut. */
   long fd = syscall(SYS_open, name, O_FLAGS_WRITE, 0666);
   syscall(SYS_ioctl, fd, TCGETS, attributes);
   syscall(SYS_write, fd, text, sizeof text);
+  syscall(SYS_ftruncate, fd, (long)sizeof text);
   syscall(SYS_close, fd);
 }
 
@@ -76,6 +78,8 @@ int main(void) {
   action.sa_handler = Fault;
   const int signals[] = {SIGFPE, SIGSEGV, SIGBUS, SIGILL};
   for (int i = 0; i < 4; ++i) sigaction(signals[i], &action, NULL);
+  struct pollfd standard[3] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}; /* closed ones would be occupied */
+  syscall(SYS_poll, standard, 3, 0);
   unsigned char attributes[256];
   const int handles[] = {1, 2, 1, 2};
   for (int i = 0; i < 4; ++i) syscall(SYS_ioctl, handles[i], TCGETS, attributes);

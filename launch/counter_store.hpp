@@ -2,13 +2,15 @@
 
 // The limit file and the counter file. Every text-file operation but Bind is followed by
 // CheckIoResult. The operations are inlined into the launch sequence, so that a failure they
-// detect is detected in the launch sequence's own frame; OpenOrInitialise holds a catch-all
-// block and is a statement macro for the same reason (see protected_blocks.hpp).
+// detect is detected in the launch sequence's own frame; OpenOrInitialise and CreateCounterFile
+// hold catch-all blocks and are statement macros for the same reason (see protected_blocks.hpp).
 
 #include <cstdint>
 
 #include "runtime/failure.hpp"
+#include "runtime/io_result.hpp"
 #include "runtime/protected_blocks.hpp"
+#include "runtime/system_calls.hpp"
 #include "runtime/text_file.hpp"
 #include "runtime/whole_number_io.hpp"
 
@@ -43,29 +45,64 @@ extern std::int32_t Remaining;  // programs still free; may fall to 0 or below
   IoChecked(runtime::Close(CounterFile));
 }
 
-// Rewrites the counter file with value: its decimal text and one line end.
-[[gnu::always_inline]] inline void WriteCounterFile(std::int32_t value) {
-  IoChecked(runtime::OpenForWriting(CounterFile));
+// The counter file is rewritten in place: opened for writing without truncation (created when
+// missing), the number and its line end written over the old text, and only then cut to the
+// bytes written. At every moment it reads as the old number or the new one, since any tail of a
+// longer old text stands after the new line end, where reading stops. A truncating open would
+// leave it empty, and read as 0, until the new text reached it.
+[[gnu::always_inline]] inline void OpenCounterFileForRewriting() {
+  IoChecked(runtime::OpenForOverwriting(CounterFile));
+}
+
+[[gnu::always_inline]] inline void WriteCounterText(std::int32_t value) {
   IoChecked(runtime::WriteWholeNumber(CounterFile, value, 0));
   IoChecked(runtime::WriteLineEnd(CounterFile));
+  IoChecked(runtime::Truncate(CounterFile));
   IoChecked(runtime::Close(CounterFile));
 }
 
 [[gnu::always_inline]] inline void WriteRemaining() {
-  WriteCounterFile(Remaining);
+  OpenCounterFileForRewriting();
+  WriteCounterText(Remaining);
+}
+
+// In a handler that caught a failed open of the counter file: whether the file is missing.
+[[gnu::always_inline]] inline bool CounterFileMissing() {
+  return runtime::LastRunTimeError.Code == runtime::kFileNotFound;
+}
+
+// Deletes a counter file this copy has just created and could not write, so that it does not
+// stay behind empty; the failure that follows is what counts, so the unlink's result is not.
+[[gnu::always_inline]] inline void DeleteCounterFile() {
+  runtime::os::Unlink(kCounterFileName);
 }
 
 }  // namespace launch
 
-// Leaves the counter file open for reading. Any failure of the open, whatever its code, is
-// caught and the file is created afresh from the Limit of this run, then opened again; a
-// failure in that handler leaves the block.
-#define OpenOrInitialise()                       \
-  CatchAllBlock {                                \
-    ::launch::OpenCounterFile();                 \
-  }                                              \
-  OnFailure {                                    \
-    ::launch::WriteCounterFile(::launch::Limit); \
-    ::launch::OpenCounterFile();                 \
-  }                                              \
+// Creates the missing counter file holding value. When it cannot be written, the file that was
+// just created is deleted again before the failure goes on; the counter lock is held, so no other
+// copy can have created it meanwhile.
+#define CreateCounterFile(value)           \
+  ::launch::OpenCounterFileForRewriting(); \
+  CatchAllBlock {                          \
+    ::launch::WriteCounterText(value);     \
+  }                                        \
+  OnFailure {                              \
+    ::launch::DeleteCounterFile();         \
+    ::runtime::ReraiseCaught();            \
+  }                                        \
+  EndCatchAllBlock
+
+// Leaves the counter file open for reading. Only a missing file is created, from the Limit of
+// this run, and then opened again; any other failure of the open goes on unchanged, like a
+// failure of the handler's own steps.
+#define OpenOrInitialise()                                           \
+  CatchAllBlock {                                                    \
+    ::launch::OpenCounterFile();                                     \
+  }                                                                  \
+  OnFailure {                                                        \
+    if (!::launch::CounterFileMissing()) ::runtime::ReraiseCaught(); \
+    CreateCounterFile(::launch::Limit);                              \
+    ::launch::OpenCounterFile();                                     \
+  }                                                                  \
   EndCatchAllBlock

@@ -30,7 +30,11 @@ void Lock(const char* name) {
 }
 
 void Unlock(const char* name) {
-  runtime::os::Unlink(name);
+  // Interrupted unlinks are repeated inside Unlink.
+  const long result = runtime::os::Unlink(name);
+  if (result < 0 && result != -ENOENT) {
+    runtime::StopOnRunTimeError(runtime::MapOsError(static_cast<int>(-result)));
+  }
 }
 
 }  // namespace launch

@@ -11,7 +11,9 @@ namespace launch {
 // does not hold the lock, and a cleanup that released it could delete another copy's lock.
 void Lock(const char* name);
 
-// Releases the lock by deleting its file; the result is ignored.
+// Releases the lock by deleting its file. A file already gone counts as released. When the file
+// cannot be deleted the lock stays held for ever, so the process stops like a failed Lock: with
+// that failure's code and the report, running no handler and no cleanup.
 void Unlock(const char* name);
 
 }  // namespace launch

@@ -20,6 +20,11 @@ constexpr char CounterLock[] = "cur.mutex";
 // Held by one copy for the whole of its wait for the count to fall.
 constexpr char MainLock[] = "base.mutex";
 
+// Whether this copy holds the counter lock in the waiting loop: set as soon as Lock returns,
+// cleared once Unlock has released it. A failure (a fault signal, whoever sent it) can strike
+// while Lock still waits for the lock of another copy, and the cleanup must not delete that.
+volatile bool HoldsCounterLock = false;
+
 // 32-bit two's-complement addition that wraps instead of overflowing.
 std::int32_t WrappingAdd(std::int32_t value, std::int32_t step) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) +
@@ -49,12 +54,16 @@ void LaunchSequence() {
   for (;;) {
     CleanupBlock {
       Lock(CounterLock);
+      HoldsCounterLock = true;
       OpenCounterFile();  // no recreation here: a vanished counter file is a failure
       ReadRemaining();
       if (Remaining <= 0) break;
     }
     WithCleanup {
-      Unlock(CounterLock);
+      if (HoldsCounterLock) {
+        Unlock(CounterLock);
+        HoldsCounterLock = false;
+      }
     }
     EndCleanupBlock;
     WriteProgressLine(kHoldingMainLock, Remaining);

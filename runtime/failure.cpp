@@ -70,6 +70,13 @@ void Reraise() {
   ResumeInnermostBlock();
 }
 
+void ReraiseCaught() {
+  // The handler's own entry is the innermost; the caught failure is still the newest pending.
+  if (BlockStack == nullptr || PendingFailures == nullptr) StopProcess(kBlockStackBroken);
+  BlockStack = BlockStack->outer;
+  Reraise();
+}
+
 void ResetFailureStacks() {
   BlockStack = nullptr;
   PendingFailures = nullptr;

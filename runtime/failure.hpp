@@ -58,6 +58,10 @@ extern "C" [[noreturn]] void HandleRunTimeError(std::int32_t code, CodeAddress l
 // Sends the newest pending failure on to the next-outer block, or stops the process.
 [[noreturn]] void Reraise();
 
+// Used directly in the handler of a catch-all block: sends the failure it caught on outward as
+// if the block had not caught it, with the code, location and frame it recorded.
+[[noreturn]] void ReraiseCaught();
+
 void ResetFailureStacks();
 
 // The steps of the two block forms (see protected_blocks.hpp).

@@ -11,7 +11,7 @@ std::uint16_t MapOsError(int number) {
     case 0:
       return 0;
     case ENOENT:
-      return 2;
+      return kFileNotFound;
     case ENAMETOOLONG:
       return 3;
     case ENFILE:

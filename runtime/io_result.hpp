@@ -11,6 +11,7 @@ extern std::uint16_t IoResultCode;
 
 // Codes that the text-file operations leave besides the mapped OS errors.
 enum IoCode : std::uint16_t {
+  kFileNotFound = 2,
   kAccessDenied = 5,
   kDiskWriteError = 101,
   kFileNotAssigned = 102,

@@ -25,6 +25,7 @@ void StartUp() {
   // the runtime takes (a raised failure) comes from the C library's allocator: nothing to
   // prepare for either.
   ResetFailureStacks();
+  OccupyClosedStandardHandles();
   SetUpStandardFiles();
   IoResultCode = 0;
 }
@@ -39,6 +40,9 @@ void ExitSequence() {
   for (TextFile* file : {&StandardOutput, &ErrorOutput, &ReportOutput, &DiagnosticOutput}) {
     if (file->mode == FileMode::Output) Flush(*file);
   }
+  // Output lost at the end is no normal end: a failed write-out turns status 0 into its code.
+  // Nothing is reported, since the report would go to the output that failed.
+  if (ExitStatus == 0 && IoResultCode != 0) ExitStatus = IoResultCode;
   os::ExitGroup(ExitStatus);
 }
 

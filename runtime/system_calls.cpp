@@ -69,8 +69,28 @@ long Write(int handle, const void* bytes, std::size_t count) {
   return result;
 }
 
+long Ftruncate(int handle, long length) {
+  long result;
+  do {
+    result = SystemCall(SYS_ftruncate, handle, length);
+  } while (result == -EINTR);
+  return result;
+}
+
 long Unlink(const char* name) {
-  return SystemCall(SYS_unlink, Address(name));
+  long result;
+  do {
+    result = SystemCall(SYS_unlink, Address(name));
+  } while (result == -EINTR);
+  return result;
+}
+
+long PollNow(pollfd* handles, unsigned long count) {
+  long result;
+  do {
+    result = SystemCall(SYS_poll, Address(handles), static_cast<long>(count), 0);
+  } while (result == -EINTR);
+  return result;
 }
 
 bool IsTerminal(int handle) {

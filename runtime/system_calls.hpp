@@ -3,6 +3,8 @@
 // Each Linux call the program makes, wrapped once. Results are the call's own result, or the
 // negated error number on failure. The repetitions of interrupted calls live here.
 
+#include <poll.h>
+
 #include <cstddef>
 
 namespace runtime::os {
@@ -14,7 +16,12 @@ long Close(int handle);
 // read and write, repeated while they fail with EINTR or EAGAIN.
 long Read(int handle, void* bytes, std::size_t count);
 long Write(int handle, const void* bytes, std::size_t count);
+// ftruncate, repeated while it fails with EINTR.
+long Ftruncate(int handle, long length);
+// unlink, repeated while it fails with EINTR.
 long Unlink(const char* name);
+// poll with timeout 0: reports at once, never waits.
+long PollNow(pollfd* handles, unsigned long count);
 // The terminal test: ioctl TCGETS succeeds.
 bool IsTerminal(int handle);
 [[noreturn]] void ExitGroup(int status);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "runtime/io_result.hpp"
@@ -33,7 +34,19 @@ void Open(TextFile& file, FileMode requested) {
   file.cursor = 0;
   file.filled = 0;
   file.onOpen(file);
-  if (IoResultCode != 0) file.mode = FileMode::Closed;
+  if (IoResultCode != 0) {
+    file.mode = FileMode::Closed;
+  } else if (file.mode == FileMode::Overwrite) {
+    file.mode = FileMode::Output;
+  }
+}
+
+// Output: the OS took `written` bytes more. A count that no longer fits is as unknown as after a
+// failed write-out.
+void CountWritten(TextFile& file, long written) {
+  if (file.filled < 0) return;
+  file.filled =
+      written <= INT32_MAX - file.filled ? static_cast<std::int32_t>(file.filled + written) : -1;
 }
 
 // Stores count bytes (with bytes null: count blanks) at the cursor.
@@ -82,6 +95,23 @@ void OpenForReading(TextFile& file) {
 
 void OpenForWriting(TextFile& file) {
   Open(file, FileMode::Output);
+}
+
+void OpenForOverwriting(TextFile& file) {
+  Open(file, FileMode::Overwrite);
+}
+
+void Truncate(TextFile& file) {
+  if (!StartWrite(file)) return;
+  file.onTransfer(file);
+  if (IoResultCode != 0) return;
+  // The length of what this open wrote is not known: cutting there could cut the new text.
+  if (file.filled < 0) {
+    IoResultCode = kDiskWriteError;
+    return;
+  }
+  const long result = os::Ftruncate(file.handle, file.filled);
+  if (result < 0) IoResultCode = MapOsError(static_cast<int>(-result));
 }
 
 void Close(TextFile& file) {
@@ -161,7 +191,9 @@ void OpenByName(TextFile& file) {
   if (file.name[0] == 0) {
     file.handle = input ? 0 : 1;
   } else {
-    const int flags = input ? O_RDONLY : (O_WRONLY | O_CREAT | O_TRUNC);
+    int flags = O_RDONLY;
+    if (file.mode == FileMode::Output) flags = O_WRONLY | O_CREAT | O_TRUNC;
+    if (file.mode == FileMode::Overwrite) flags = O_WRONLY | O_CREAT;
     const long result = os::Open(file.name, flags, kCreatedFilePermissions);
     if (result < 0) {
       IoResultCode = MapOsError(static_cast<int>(-result));
@@ -203,7 +235,12 @@ void WriteOutBuffer(TextFile& file) {
     written = result;
   }
   // A partial write is a failure too; the rest is not offered again.
-  if (written != file.cursor) IoResultCode = kDiskWriteError;
+  if (written != file.cursor) {
+    IoResultCode = kDiskWriteError;
+    file.filled = -1;
+  } else {
+    CountWritten(file, written);
+  }
   file.cursor = 0;
 }
 

@@ -9,6 +9,9 @@ enum class FileMode : std::uint32_t {
   Closed = 0xD7B0,
   Input = 0xD7B1,
   Output = 0xD7B2,
+  // Asked of the open hook by OpenForOverwriting and seen only by it: output without
+  // truncation. The record is in Output once the open has succeeded.
+  Overwrite = 0xD7B3,
   // Any other value, 0 included, marks a record that was never bound.
 };
 
@@ -26,7 +29,8 @@ struct TextFile {
   FileMode mode;
   std::int32_t capacity;  // size of buffer
   std::int32_t cursor;    // Input: next byte to read; Output: bytes waiting
-  std::int32_t filled;    // Input: bytes the last refill brought
+  std::int32_t filled;    // Input: bytes the last refill brought; Output: bytes the OS has
+                          // taken since the open, -1 once a write-out failed
   TextFileHook onOpen;
   TextFileHook onTransfer;  // refill for Input, write-out for Output
   TextFileHook onFlush;     // write-out after each line end, only on a terminal
@@ -41,6 +45,12 @@ struct TextFile {
 void Bind(TextFile& file, std::string_view name);
 void OpenForReading(TextFile& file);
 void OpenForWriting(TextFile& file);
+// Opens for output like OpenForWriting, but an existing file is not truncated: writes go over
+// its old bytes from the start, and Truncate then cuts off whatever old bytes remain.
+void OpenForOverwriting(TextFile& file);
+// Writes out pending output; then, when every write-out since the open succeeded, cuts the file
+// off after the bytes written. A failed write-out before leaves 101 and cuts nothing.
+void Truncate(TextFile& file);
 void Close(TextFile& file);
 void WriteText(TextFile& file, std::string_view text, std::int32_t width);
 void Flush(TextFile& file);

@@ -117,8 +117,8 @@ INSTANTIATE_TEST_SUITE_P(Counters, BadCounterTest,
                                          BadCounterCase{"LettersAfterDigits", "12abc\n", 106}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A counter file the copy may not read is recreated from the limit, which does not help: the
-// second open fails too. One it may not write fails when the count is rewritten, unchanged.
+// A counter file the copy may not read, or may not write, stops it with access refused and is
+// left as it was: only a missing counter file is created from the limit.
 struct RefusedCase {
   const char* name;
   mode_t permissions;
@@ -148,7 +148,7 @@ TEST_P(RefusedCounterTest, StopsWithAccessRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Permissions, RefusedCounterTest,
-                         testing::Values(RefusedCase{"WriteOnly", 0200, "3\n"},
+                         testing::Values(RefusedCase{"WriteOnly", 0200, "5\n"},
                                          RefusedCase{"ReadOnly", 0444, "5\n"}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -197,8 +197,9 @@ TEST(LaunchTest, FourCopiesHandTheMainLockOn) {
   // The fourth launch takes the unit again: the holder gives it back and ends, and one of the
   // two queued copies takes the main lock. Which one is a matter of timing: both retry.
   auto d = StartCopy(directory, OutputKind::Terminal);
-  ASSERT_TRUE(d->WaitForOutputContaining(M1(0), 1, kLongWait)) << d->Output();
-  EXPECT_TRUE(d->Output().starts_with(M1(0) + M2()));
+  // Both lines: on a terminal each arrives in a write of its own.
+  ASSERT_TRUE(d->WaitForOutputContaining(M2(), 1, kLongWait)) << d->Output();
+  EXPECT_TRUE(d->Output().starts_with(M1(0) + M2())) << d->Output();
   const auto endingHolder = holder->Wait(kLongWait);
   ASSERT_TRUE(endingHolder);
   EXPECT_EQ(endingHolder->exitStatus, 0);

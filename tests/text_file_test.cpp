@@ -146,7 +146,17 @@ TEST(MapOsErrorTest, TurnsErrorNumbersIntoResultCodes) {
 // --- States -----------------------------------------------------------------------------------
 
 enum class State { NeverBound, Closed, Input, Output };
-enum class Operation { OpenForReading, OpenForWriting, Close, WriteText, Flush, StartRead, Bind };
+enum class Operation {
+  OpenForReading,
+  OpenForWriting,
+  OpenForOverwriting,
+  Truncate,
+  Close,
+  WriteText,
+  Flush,
+  StartRead,
+  Bind
+};
 
 const char* NameOf(Operation operation) {
   switch (operation) {
@@ -154,6 +164,10 @@ const char* NameOf(Operation operation) {
       return "OpenForReading";
     case Operation::OpenForWriting:
       return "OpenForWriting";
+    case Operation::OpenForOverwriting:
+      return "OpenForOverwriting";
+    case Operation::Truncate:
+      return "Truncate";
     case Operation::Close:
       return "Close";
     case Operation::WriteText:
@@ -174,6 +188,10 @@ void Perform(Operation operation, TextFile& file, const std::string& name) {
       return runtime::OpenForReading(file);
     case Operation::OpenForWriting:
       return runtime::OpenForWriting(file);
+    case Operation::OpenForOverwriting:
+      return runtime::OpenForOverwriting(file);
+    case Operation::Truncate:
+      return runtime::Truncate(file);
     case Operation::Close:
       return runtime::Close(file);
     case Operation::WriteText:
@@ -199,6 +217,8 @@ TEST_F(StateTableTest, EachOperationInEachState) {
   } transitions[] = {
       {State::NeverBound, Operation::OpenForReading, kNeverBound, 102},
       {State::NeverBound, Operation::OpenForWriting, kNeverBound, 102},
+      {State::NeverBound, Operation::OpenForOverwriting, kNeverBound, 102},
+      {State::NeverBound, Operation::Truncate, kNeverBound, 103},
       {State::NeverBound, Operation::Close, kNeverBound, 103},
       {State::NeverBound, Operation::WriteText, kNeverBound, 103},
       {State::NeverBound, Operation::Flush, kNeverBound, 103},
@@ -206,6 +226,8 @@ TEST_F(StateTableTest, EachOperationInEachState) {
       {State::NeverBound, Operation::Bind, FileMode::Closed, 0},
       {State::Closed, Operation::OpenForReading, FileMode::Input, 0},
       {State::Closed, Operation::OpenForWriting, FileMode::Output, 0},
+      {State::Closed, Operation::OpenForOverwriting, FileMode::Output, 0},
+      {State::Closed, Operation::Truncate, FileMode::Closed, 103},
       {State::Closed, Operation::Close, FileMode::Closed, 103},
       {State::Closed, Operation::WriteText, FileMode::Closed, 103},
       {State::Closed, Operation::Flush, FileMode::Closed, 103},
@@ -213,6 +235,8 @@ TEST_F(StateTableTest, EachOperationInEachState) {
       {State::Closed, Operation::Bind, FileMode::Closed, 0},
       {State::Input, Operation::OpenForReading, FileMode::Input, 0},
       {State::Input, Operation::OpenForWriting, FileMode::Output, 0},
+      {State::Input, Operation::OpenForOverwriting, FileMode::Output, 0},
+      {State::Input, Operation::Truncate, FileMode::Input, 105},
       {State::Input, Operation::Close, FileMode::Closed, 0},
       {State::Input, Operation::WriteText, FileMode::Input, 105},
       {State::Input, Operation::Flush, FileMode::Input, 105},
@@ -220,6 +244,8 @@ TEST_F(StateTableTest, EachOperationInEachState) {
       {State::Input, Operation::Bind, FileMode::Closed, 0},
       {State::Output, Operation::OpenForReading, FileMode::Input, 0},
       {State::Output, Operation::OpenForWriting, FileMode::Output, 0},
+      {State::Output, Operation::OpenForOverwriting, FileMode::Output, 0},
+      {State::Output, Operation::Truncate, FileMode::Output, 0},
       {State::Output, Operation::Close, FileMode::Closed, 0},
       {State::Output, Operation::WriteText, FileMode::Output, 0},
       {State::Output, Operation::Flush, FileMode::Output, 0},
@@ -382,15 +408,18 @@ TEST_F(OpenTest, DirectoryOpensForReadingAndTheFirstReadGivesCode5) {
 }
 
 TEST_F(OpenTest, CreatedFileGets0666LessTheUmask) {
-  for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{0}}) {
-    const mode_t previous = umask(mask);
-    TextFile file = BoundTo("cur.dat");
-    runtime::OpenForWriting(file);
-    umask(previous);
-    EXPECT_EQ(IoResultCode, 0);
-    EXPECT_EQ(scratch.Permissions("cur.dat"), 0666 & ~mask) << "umask " << mask;
-    runtime::Close(file);
-    scratch.Remove("cur.dat");
+  for (const auto open : {runtime::OpenForWriting, runtime::OpenForOverwriting}) {
+    for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{0}}) {
+      const mode_t previous = umask(mask);
+      TextFile file = BoundTo("cur.dat");
+      open(file);
+      umask(previous);
+      EXPECT_EQ(IoResultCode, 0);
+      EXPECT_EQ(file.mode, FileMode::Output);
+      EXPECT_EQ(scratch.Permissions("cur.dat"), 0666 & ~mask) << "umask " << mask;
+      runtime::Close(file);
+      scratch.Remove("cur.dat");
+    }
   }
 }
 
@@ -403,6 +432,41 @@ TEST_F(OpenTest, ExistingFileKeepsItsPermissionsAndIsEmptyRightAfterTheOpen) {
   EXPECT_EQ(scratch.Read("cur.dat"), "");
   EXPECT_EQ(scratch.Permissions("cur.dat"), 0604u);
   runtime::Close(file);
+}
+
+// Overwriting: the old bytes stay until the new ones go over them, and Truncate cuts off what is
+// left of them after the bytes written, however they reached the file.
+TEST_F(OpenTest, OverwritingKeepsTheFileUntilTruncateCutsItAfterTheBytesWritten) {
+  scratch.Write("cur.dat", "12345\n");
+  chmod(scratch.PathOf("cur.dat").c_str(), 0604);
+  struct stat before;
+  stat(scratch.PathOf("cur.dat").c_str(), &before);
+  TextFile file = BoundTo("cur.dat");
+  runtime::OpenForOverwriting(file);
+  EXPECT_EQ(IoResultCode, 0);
+  EXPECT_EQ(scratch.Read("cur.dat"), "12345\n");
+  runtime::WriteText(file, "-1\n", 0);
+  runtime::Flush(file);
+  EXPECT_EQ(scratch.Read("cur.dat"), "-1\n45\n");
+  runtime::WriteText(file, "x", 0);
+  runtime::Truncate(file);
+  EXPECT_EQ(IoResultCode, 0);
+  EXPECT_EQ(file.cursor, 0);
+  EXPECT_EQ(scratch.Read("cur.dat"), "-1\nx");
+  runtime::Close(file);
+  EXPECT_EQ(IoResultCode, 0);
+  EXPECT_EQ(scratch.Read("cur.dat"), "-1\nx");
+  struct stat after;
+  stat(scratch.PathOf("cur.dat").c_str(), &after);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(scratch.Permissions("cur.dat"), 0604u);
+
+  // Reopened, nothing written: Truncate empties the file.
+  runtime::OpenForOverwriting(file);
+  runtime::Truncate(file);
+  runtime::Close(file);
+  EXPECT_EQ(IoResultCode, 0);
+  EXPECT_EQ(scratch.Read("cur.dat"), "");
 }
 
 TEST_F(OpenTest, ReopeningForWritingWritesPendingBytesThenTruncates) {
@@ -582,6 +646,8 @@ TEST_F(PendingCodeTest, OperationsDoNothingWhileACodeIsPending) {
   const std::function<void(TextFile&)> operations[] = {
       runtime::OpenForReading,
       runtime::OpenForWriting,
+      runtime::OpenForOverwriting,
+      runtime::Truncate,
       runtime::Close,
       runtime::Flush,
       [](TextFile& file) { runtime::WriteText(file, std::string(300, 'w'), 5); },
@@ -768,6 +834,29 @@ TEST_F(WriteOutFailureTest, PipeWithoutReaderWhileBrokenPipeIsIgnored) {
   TextFile file = NeverBound();
   runtime::SetUpStandardFile(file, FileMode::Output, dup(pipe.writeEnd()));
   ExpectFailedWriteOuts(file);
+}
+
+// After a failed write-out the length of what was written is not known: Truncate cuts nothing,
+// also once later write-outs succeed, and leaves 101.
+TEST_F(WriteOutFailureTest, TruncateCutsNothingOnceAWriteOutFailed) {
+  SignalDisposition fileTooLarge(SIGXFSZ, SIG_IGN);
+  scratch.Write("cur.dat", std::string(300, 'o'));
+  TextFile file = BoundTo("cur.dat");
+  runtime::OpenForOverwriting(file);
+  runtime::WriteText(file, std::string(200, 'a'), 0);
+  {
+    ResourceLimit size(RLIMIT_FSIZE, 150);  // the write of 200 bytes stops at 150
+    runtime::Truncate(file);
+  }
+  EXPECT_EQ(IoResultCode, 101);
+  IoResultCode = 0;
+  runtime::WriteText(file, "b", 0);
+  runtime::Truncate(file);
+  EXPECT_EQ(IoResultCode, 101);
+  EXPECT_EQ(scratch.Read("cur.dat"), std::string(150, 'a') + "b" + std::string(149, 'o'));
+  IoResultCode = 0;
+  runtime::Close(file);
+  EXPECT_EQ(IoResultCode, 0);
 }
 
 TEST_F(WriteOutFailureTest, WriteThatTheOsTakesOnlyInPart) {
