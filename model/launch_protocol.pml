@@ -11,6 +11,9 @@
  *   FAULT_TEST_THEN_CREATE a lock is taken by a test for the file and then a plain create
  *   FAULT_LEAVE_BELOW_ZERO the waiting loop is left only once the count is below zero
  *   FAULT_TRUNCATING_REWRITE "cur.dat" is rewritten by an open that truncates, then a write
+ *   FAULT_END_TOO_EARLY  (a fault of the checker) a copy queued for the main lock counts as
+ *                        still even while "base.mutex" is absent
+ *   FAULT_END_NEVER      (a fault of the checker) the waiting copy counts as still only at 0
  *
  * What a step is: one system call on a shared file, or a read of "cur.dat" right after its
  * open (nothing else can change the file between the two while the copy holds "cur.mutex").
@@ -239,10 +242,20 @@ end:
  * count above zero while no other copy can change the count. With every copy still, the files
  * keep their contents for ever (the waiting copy's passes only create and remove "cur.mutex").
  */
+#if defined(FAULT_END_TOO_EARLY)
+#define QUEUED_STILL(i) (pc[i] == REC_UNLOCKED)
+#else
+#define QUEUED_STILL(i) (pc[i] == REC_UNLOCKED && baseMutex)
+#endif
+#if defined(FAULT_END_NEVER)
+#define PASSING_STILL (READVAL == 0)
+#else
+#define PASSING_STILL (READVAL > 0)
+#endif
 #define STILL(i) \
-  (!LIVE(i) || pc[i] == ENDED || pc[i] == WAIT_FAILED || (pc[i] == REC_UNLOCKED && baseMutex) || \
+  (!LIVE(i) || pc[i] == ENDED || pc[i] == WAIT_FAILED || QUEUED_STILL(i) || \
    (WAITS_CUR(pc[i]) && curMutex) || \
-   ((pc[i] == MAIN_LOCKED || pc[i] == WAIT_PASSED) && !curMutex && curExists && READVAL > 0))
+   ((pc[i] == MAIN_LOCKED || pc[i] == WAIT_PASSED) && !curMutex && curExists && PASSING_STILL))
 #if N == 3
 #define ALL_STILL (STILL(0) && STILL(1) && STILL(2))
 #else
