@@ -7,7 +7,7 @@
  * Switches (spin -D...):
  *   N=3, L=1             copies and the limit in "cnt.dat"
  *   KILLS                a killer may end any one copy between any two of its steps
- *   FAULT_STALE_GIVEBACK give-back writes the count read before the wait, plus one
+ *   FAULT_STALE_GIVEBACK give-back writes the count this copy wrote when recording, plus one
  *   FAULT_TEST_THEN_CREATE a lock is taken by a test for the file and then a plain create
  *   FAULT_LEAVE_BELOW_ZERO the waiting loop is left only once the count is below zero
  *   FAULT_TRUNCATING_REWRITE "cur.dat" is rewritten by an open that truncates, then a write
