@@ -4,6 +4,7 @@
 // negated error number on failure. The repetitions of interrupted calls live here.
 
 #include <cstddef>
+#include <cstdint>
 
 namespace runtime::os {
 
@@ -17,6 +18,19 @@ long Write(int handle, const void* bytes, std::size_t count);
 long Unlink(const char* name);
 // The terminal test: ioctl TCGETS succeeds.
 bool IsTerminal(int handle);
+// The kernel's record for rt_sigaction, the same on x86-64 and i386.
+struct SignalAction {
+  void (*handler)(int, void*, void*);
+  unsigned long flags;
+  void (*restorer)();
+  std::uint64_t mask;
+};
+inline constexpr unsigned long kSignalInformation = 4;        // SA_SIGINFO
+inline constexpr unsigned long kSignalRestorer = 0x04000000;  // SA_RESTORER
+
+long SetSignalAction(int signal, const SignalAction& action);
+// rt_sigprocmask: removes one signal from the blocked set.
+long UnblockSignal(int signal);
 [[noreturn]] void ExitGroup(int status);
 
 }  // namespace runtime::os
