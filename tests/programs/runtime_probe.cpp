@@ -245,6 +245,174 @@ void DeepRecursion() {
   Recurse(300);
 }
 
+// Each level's handler raises the next failure while its own is still pending, so that depth
+// failures are pending at once at the innermost level.
+[[gnu::noinline]] void FailInHandlers(std::int32_t depth) {
+  CatchAllBlock {
+    FailWithCode(9);
+  }
+  OnFailure {
+    if (depth > 1) FailInHandlers(depth - 1);
+  }
+  EndCatchAllBlock;
+}
+
+void FailuresFillingThePool() {
+  FailInHandlers(runtime::kFailurePoolSize);
+  WriteLine("all handled");
+}
+
+void FailuresBeyondThePool() {
+  FailInHandlers(runtime::kFailurePoolSize + 1);
+  WriteLine("all handled");
+}
+
+void CreateMarker(const char* name) {
+  runtime::Bind(MarkerFile, name);
+  IoChecked(runtime::OpenForWriting(MarkerFile));
+  IoChecked(runtime::Close(MarkerFile));
+}
+
+void FaultingTransfer(runtime::TextFile&) {
+  StoreThroughNull();
+}
+
+// The process stops inside a cleanup block, and writing out standard output at exit faults: the
+// cleanup must not run then.
+void FaultWhileEnding() {
+  for (;;) {
+    CleanupBlock {
+      WriteLine("guarded");
+      StandardOutput.onTransfer = FaultingTransfer;
+      runtime::StopOnRunTimeError(5);
+    }
+    WithCleanup {
+      CreateMarker("cleanup-ran");
+    }
+    EndCleanupBlock;
+  }
+}
+
+[[gnu::noipa]] void StoreThroughNullWithDirectionFlagSet() {
+  int* volatile target = nullptr;
+  int* const address = target;
+  __asm__ volatile("std\n\tmovl $1, (%0)" : : "r"(address) : "memory");
+}
+
+std::int32_t DirectionFlag() {
+  unsigned long flags;
+  __asm__ volatile("pushf\n\tpop %0" : "=r"(flags));
+  return static_cast<std::int32_t>((flags >> 10) & 1);
+}
+
+// The handler of a caught fault runs with the direction flag clear, as the ABI wants at every
+// call, whatever the faulting routine had set.
+void DirectionFlagAtFault() {
+  CatchAllBlock {
+    StoreThroughNullWithDirectionFlagSet();
+  }
+  OnFailure {
+    const std::int32_t flag = DirectionFlag();
+    WriteNumberLine("direction flag ", flag);
+  }
+  EndCatchAllBlock;
+}
+
+[[gnu::noinline]] void FailTwoLevelsDown() {
+  FailWithCode(4);
+  Spins = Spins + 1;  // work after the check: no tail call
+}
+
+[[gnu::noinline]] void FailOneLevelDown() {
+  FailTwoLevelsDown();
+  Spins = Spins + 1;
+}
+
+// Zeroes the stack below its caller, where the frames of the failed routines were.
+[[gnu::noinline]] void ClobberStackBelow() {
+  volatile std::uintptr_t words[256];
+  for (auto& word : words) word = 0;
+}
+
+// The failure passes through a cleanup whose calls reuse the frames of the routines that
+// failed; the report still names those routines.
+void BacktraceAfterCleanup() {
+  for (;;) {
+    CleanupBlock {
+      FailOneLevelDown();
+    }
+    WithCleanup {
+      ClobberStackBelow();
+      WriteLine("cleanup");
+    }
+    EndCleanupBlock;
+  }
+}
+
+#if defined(__x86_64__)
+// Whether the processor and the kernel give the program the AVX-512 registers.
+bool HasVectorRegisters() {
+  unsigned eax = 7, ebx = 0, ecx = 0, edx = 0;
+  __asm__("cpuid" : "+a"(eax), "=b"(ebx), "+c"(ecx), "=d"(edx));
+  if ((ebx & (1u << 16)) == 0) return false;
+  eax = 1;
+  ecx = 0;
+  __asm__("cpuid" : "+a"(eax), "=b"(ebx), "+c"(ecx), "=d"(edx));
+  if ((ecx & (1u << 27)) == 0) return false;  // OSXSAVE
+  unsigned low, high;
+  __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+  return (low & 0xE6) == 0xE6;  // SSE, AVX and the three AVX-512 states
+}
+
+// Fills the last vector register with ones, moves the stack pointer down by offset bytes and
+// faults there.
+[[gnu::noipa]] void FaultWithVectorRegisterSet(std::uintptr_t offset) {
+  int* volatile target = nullptr;
+  int* const address = target;
+  __asm__ volatile(
+      "vpternlogd $0xFF, %%zmm31, %%zmm31, %%zmm31\n\t"
+      "subq %0, %%rsp\n\t"
+      "movl $1, (%1)"
+      :
+      : "r"(offset), "r"(address)
+      : "memory");
+}
+
+bool VectorRegisterStillSet() {
+  alignas(64) unsigned char bytes[64];
+  __asm__ volatile("vmovdqu64 %%zmm31, %0" : "=m"(bytes));
+  for (unsigned char byte : bytes) {
+    if (byte != 0xFF) return false;
+  }
+  return true;
+}
+
+// The kernel saves the vector registers right below the interrupted stack; a fault handler that
+// wrote there would change them. Faults at 16 stack offsets cover every place of that save area
+// relative to a 64-byte boundary.
+void VectorRegisterAcrossFaults() {
+  if (!HasVectorRegisters()) {
+    WriteLine("no vector registers");
+    return;
+  }
+  volatile std::int32_t changed = 0;
+  for (std::int32_t step = 0; step < 16; ++step) {
+    CatchAllBlock {
+      FaultWithVectorRegisterSet(static_cast<std::uintptr_t>(step) * 8);
+    }
+    OnFailure {
+      if (!VectorRegisterStillSet()) changed = changed + 1;
+    }
+    EndCatchAllBlock;
+  }
+  WriteNumberLine("vector register changed at offsets: ", changed);
+}
+#else
+void VectorRegisterAcrossFaults() {
+  WriteLine("no vector registers");
+}
+#endif
+
 void Unknown() {
   WriteLine("unknown scenario");
   FailWithCode(1);
@@ -272,6 +440,12 @@ constexpr Scenario kScenarios[] = {
     {"no-frame", NoFrame},
     {"busy-wait", BusyWait},
     {"deep-recursion", DeepRecursion},
+    {"failures-filling-the-pool", FailuresFillingThePool},
+    {"failures-beyond-the-pool", FailuresBeyondThePool},
+    {"fault-while-ending", FaultWhileEnding},
+    {"direction-flag-at-fault", DirectionFlagAtFault},
+    {"backtrace-after-cleanup", BacktraceAfterCleanup},
+    {"vector-register-across-faults", VectorRegisterAcrossFaults},
 };
 
 }  // namespace
