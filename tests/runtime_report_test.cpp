@@ -203,13 +203,13 @@ TEST(UnhandledFailureTest, AddressesNameTheFailedCheckAndTheCallers) {
   ASSERT_EQ(run.output.substr(0, 11), "first line\n");
   const Report report = ExpectReport(run.output.substr(11), "2", 2);
   ASSERT_EQ(report.frames.size(), 2u);
-  ExpectSourceLine(RUNTIME_PROBE_PROGRAM, report.location, kProbeSource,
+  ExpectSourceLine(RUNTIME_PROBE_PROGRAM_FILE, report.location, kProbeSource,
                    "programs/runtime_probe.cpp", "IoChecked(runtime::OpenForReading(MissingFile))");
-  EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM, report.location),
+  EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.location),
             "(anonymous namespace)::OpenMissingFileOneLevelDown()");
-  EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM, report.frames[0]),
+  EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[0]),
             "(anonymous namespace)::MissingFileOneLevelDown()");
-  EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM, report.frames[1]), "ProcessEntry");
+  EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[1]), "ProcessEntry");
 }
 
 // On a terminal every progress line and every report line is its own write; elsewhere the
@@ -311,7 +311,7 @@ TEST(FailureTest, FailingHandlerReportsTheHandlersFailure) {
   ExpectExitStatus(run, 103);
   ASSERT_EQ(run.output.substr(0, 8), "handler\n");
   const Report report = ExpectReport(run.output.substr(8), "103", 1);
-  ExpectSourceLine(RUNTIME_PROBE_PROGRAM, report.location, kProbeSource,
+  ExpectSourceLine(RUNTIME_PROBE_PROGRAM_FILE, report.location, kProbeSource,
                    "programs/runtime_probe.cpp", "IoChecked(runtime::Close(MissingFile))");
 }
 
@@ -358,13 +358,13 @@ TEST(FailureTest, BacktraceIsTheStackAtTheError) {
   ASSERT_EQ(run.output.substr(0, 8), "cleanup\n");
   const Report report = ExpectReport(run.output.substr(8), "4", 3);
   ASSERT_EQ(report.frames.size(), 3u);
-  EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM, report.location),
+  EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.location),
             "(anonymous namespace)::FailTwoLevelsDown()");
-  EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM, report.frames[0]),
+  EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[0]),
             "(anonymous namespace)::FailOneLevelDown()");
-  EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM, report.frames[1]),
+  EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[1]),
             "(anonymous namespace)::BacktraceAfterCleanup()");
-  EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM, report.frames[2]), "ProcessEntry");
+  EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[2]), "ProcessEntry");
 }
 
 // The fault handler writes nothing into the interrupted stack, below which the kernel saved the
@@ -423,7 +423,7 @@ TEST(LaunchLimiterReportTest, LocationNamesTheFailedOpenOfTheLimitFile) {
   const Finished run = RunProgram(LAUNCH_LIMITER_PROGRAM, {}, OutputKind::Pipe);
   ExpectExitStatus(run, 2);
   const Report report = ExpectReport(run.output, "2", 1);
-  ExpectSourceLine(LAUNCH_LIMITER_PROGRAM, report.location,
+  ExpectSourceLine(LAUNCH_LIMITER_PROGRAM_FILE, report.location,
                    SourceDirectory() + "/../launch/counter_store.hpp", "launch/counter_store.hpp",
                    "IoChecked(runtime::OpenForReading(LimitFile))");
   EXPECT_EQ(run.errors, "");

@@ -26,12 +26,14 @@ runtime::TextFile MissingFile;
 runtime::TextFile MarkerFile;
 volatile std::uint32_t Spins;
 
-void WriteLine(std::string_view text) {
+// Not inlined into the routines that hold blocks: their locals would then be said to be
+// clobbered by a resume.
+[[gnu::noinline]] void WriteLine(std::string_view text) {
   IoChecked(runtime::WriteText(StandardOutput, text, 0));
   IoChecked(runtime::WriteLineEnd(StandardOutput));
 }
 
-void WriteNumberLine(std::string_view text, std::int32_t value) {
+[[gnu::noinline]] void WriteNumberLine(std::string_view text, std::int32_t value) {
   IoChecked(runtime::WriteText(StandardOutput, text, 0));
   IoChecked(runtime::WriteWholeNumber(StandardOutput, value, 0));
   IoChecked(runtime::WriteLineEnd(StandardOutput));
@@ -214,7 +216,7 @@ void CaughtFault() {
 // The saved frame link points above every mapping: reading the next frame faults.
 [[gnu::noinline]] void BrokenFrameChain() {
   *static_cast<void* volatile*>(__builtin_frame_address(0)) =
-      reinterpret_cast<void*>(std::uintptr_t{0x7ffffffff000});
+      reinterpret_cast<void*>(~std::uintptr_t{0xFFF});
   FailWithCode(42);
 }
 
