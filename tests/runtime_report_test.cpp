@@ -368,7 +368,9 @@ TEST(FailureTest, BacktraceIsTheStackAtTheError) {
 }
 
 // The fault handler writes nothing into the interrupted stack, below which the kernel saved the
-// registers: a vector register comes back unchanged from caught faults at 16 stack offsets.
+// registers: a vector register comes back unchanged from caught faults at 16 stack offsets. (On
+// i386 the saved registers end right below the stack pointer; a handler that wrote its call
+// there changed them at a quarter of the offsets.)
 TEST(FaultTest, VectorRegisterSurvivesCaughtFaults) {
   const Finished run = RunProbe("vector-register-across-faults");
   if (run.output == "no vector registers\n") GTEST_SKIP() << "no AVX-512 registers here";

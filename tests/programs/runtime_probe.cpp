@@ -351,7 +351,15 @@ void BacktraceAfterCleanup() {
   }
 }
 
+// The last vector register of the processor mode, and the name of its stack pointer.
 #if defined(__x86_64__)
+#define PROBE_VECTOR_REGISTER "%%zmm31"
+#define STACK_POINTER "rsp"
+#else
+#define PROBE_VECTOR_REGISTER "%%zmm7"
+#define STACK_POINTER "esp"
+#endif
+
 // Whether the processor and the kernel give the program the AVX-512 registers.
 bool HasVectorRegisters() {
   unsigned eax = 7, ebx = 0, ecx = 0, edx = 0;
@@ -366,23 +374,25 @@ bool HasVectorRegisters() {
   return (low & 0xE6) == 0xE6;  // SSE, AVX and the three AVX-512 states
 }
 
-// Fills the last vector register with ones, moves the stack pointer down by offset bytes and
-// faults there.
+// Fills the vector register with ones, moves the stack pointer down by offset bytes and faults
+// there.
 [[gnu::noipa]] void FaultWithVectorRegisterSet(std::uintptr_t offset) {
   int* volatile target = nullptr;
   int* const address = target;
-  __asm__ volatile(
-      "vpternlogd $0xFF, %%zmm31, %%zmm31, %%zmm31\n\t"
-      "subq %0, %%rsp\n\t"
-      "movl $1, (%1)"
-      :
-      : "r"(offset), "r"(address)
-      : "memory");
+  __asm__ volatile("vpternlogd $0xFF, " PROBE_VECTOR_REGISTER ", " PROBE_VECTOR_REGISTER
+                   ", " PROBE_VECTOR_REGISTER
+                   "\n\t"
+                   "sub %0, %%" STACK_POINTER
+                   "\n\t"
+                   "movl $1, (%1)"
+                   :
+                   : "r"(offset), "r"(address)
+                   : "memory");
 }
 
 bool VectorRegisterStillSet() {
   alignas(64) unsigned char bytes[64];
-  __asm__ volatile("vmovdqu64 %%zmm31, %0" : "=m"(bytes));
+  __asm__ volatile("vmovdqu64 " PROBE_VECTOR_REGISTER ", %0" : "=m"(bytes));
   for (unsigned char byte : bytes) {
     if (byte != 0xFF) return false;
   }
@@ -400,7 +410,7 @@ void VectorRegisterAcrossFaults() {
   volatile std::int32_t changed = 0;
   for (std::int32_t step = 0; step < 16; ++step) {
     CatchAllBlock {
-      FaultWithVectorRegisterSet(static_cast<std::uintptr_t>(step) * 8);
+      FaultWithVectorRegisterSet(static_cast<std::uintptr_t>(step) * sizeof(std::uintptr_t));
     }
     OnFailure {
       if (!VectorRegisterStillSet()) changed = changed + 1;
@@ -409,11 +419,6 @@ void VectorRegisterAcrossFaults() {
   }
   WriteNumberLine("vector register changed at offsets: ", changed);
 }
-#else
-void VectorRegisterAcrossFaults() {
-  WriteLine("no vector registers");
-}
-#endif
 
 void Unknown() {
   WriteLine("unknown scenario");
