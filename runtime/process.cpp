@@ -15,6 +15,13 @@ namespace runtime {
 StartValuesRecord StartValues;
 std::int32_t ExitStatus = 0;
 
+namespace {
+
+// Set when the exit sequence starts: the process is ending.
+bool Ending = false;
+
+}  // namespace
+
 // ProcessEntry stores the three start values at these offsets.
 static_assert(offsetof(StartValuesRecord, arguments) == sizeof(long));
 static_assert(offsetof(StartValuesRecord, environment) == 2 * sizeof(long));
@@ -33,13 +40,6 @@ void StopProcess(std::int32_t code) {
   ExitStatus = code;
   ExitSequence();
 }
-
-namespace {
-
-// Set when the exit sequence starts: the process is ending.
-bool Ending = false;
-
-}  // namespace
 
 void ExitSequence() {
   // A failure or fault while the process ends does not go back into a cleanup or handler, and
