@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -169,6 +170,17 @@ void ExpectSourceLine(const std::string& program, const std::string& address,
 }
 
 const std::string kProbeSource = SourceDirectory() + "/programs/runtime_probe.cpp";
+
+// The entry point hands the argument count, the arguments and the environment to the process
+// entry as the kernel laid them out.
+TEST(StartTest, StartValuesAreTheArgumentsAndEnvironment) {
+  ASSERT_EQ(setenv("PROBE_MARK", "start values", 1), 0);
+  const Finished run =
+      RunProgram(RUNTIME_PROBE_PROGRAM, {"start-values", "two words", ""}, OutputKind::Pipe);
+  unsetenv("PROBE_MARK");
+  ExpectExitStatus(run, 0);
+  EXPECT_EQ(run.output, "argument count 4\nstart-values\ntwo words\n\nPROBE_MARK=start values\n");
+}
 
 TEST(NormalEndTest, OutputHoldsTheLinesAndNothingAfter) {
   for (OutputKind kind : kAllOutputKinds) {

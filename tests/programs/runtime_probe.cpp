@@ -420,6 +420,18 @@ void VectorRegisterAcrossFaults() {
   WriteNumberLine("vector register changed at offsets: ", changed);
 }
 
+// The start values as the entry point took them from the initial stack: the arguments after the
+// program name, and the environment entries that start with "PROBE_MARK=".
+void StartValuesSeen() {
+  const runtime::StartValuesRecord& start = runtime::StartValues;
+  WriteNumberLine("argument count ", static_cast<std::int32_t>(start.argumentCount));
+  for (long at = 1; at < start.argumentCount; ++at) WriteLine(start.arguments[at]);
+  for (char** entry = start.environment; *entry != nullptr; ++entry) {
+    const std::string_view text(*entry);
+    if (text.starts_with("PROBE_MARK=")) WriteLine(text);
+  }
+}
+
 void Unknown() {
   WriteLine("unknown scenario");
   FailWithCode(1);
@@ -453,6 +465,7 @@ constexpr Scenario kScenarios[] = {
     {"direction-flag-at-fault", DirectionFlagAtFault},
     {"backtrace-after-cleanup", BacktraceAfterCleanup},
     {"vector-register-across-faults", VectorRegisterAcrossFaults},
+    {"start-values", StartValuesSeen},
 };
 
 }  // namespace
