@@ -2,15 +2,21 @@
 
 #include <string_view>
 
-#include "runtime/protected_blocks.hpp"
+#include "runtime/platform/resume_point.hpp"
 #include "runtime/whole_number.hpp"
 #include "runtime/whole_number_io.hpp"
 
 namespace runtime {
 namespace {
 
-constexpr int kTerminalFrameLimit = 8;
-constexpr int kFrameLimit = 256;
+struct Backtrace {
+  CodeAddress addresses[kBacktraceLimit];
+  int length;
+};
+
+Backtrace RecordedBacktrace;
+// Set while RecordBacktrace reads frames.
+platform::ResumePoint* FrameWalkGuard = nullptr;
 
 void WriteBacktraceLine(TextFile& file, CodeAddress address) {
   char line[kBacktraceLineLength];
@@ -20,21 +26,18 @@ void WriteBacktraceLine(TextFile& file, CodeAddress address) {
 }
 
 // Reads frames that may be anything: the chain can be broken, and a fault here is expected.
-[[gnu::noinline]] __attribute__((no_sanitize("address"))) void WalkFrames(TextFile& file,
-                                                                          StackFrame frame) {
+[[gnu::noinline]] __attribute__((no_sanitize("address"))) void WalkFrames(StackFrame frame) {
   auto current = reinterpret_cast<std::uintptr_t>(frame);
   std::uintptr_t previous = current - 1;
-  int count = 0;
-  const bool terminal = IsTerminal(file.handle);
-  while (current > previous) {
+  while (current > previous && RecordedBacktrace.length < kBacktraceLimit) {
     const auto* words = reinterpret_cast<const volatile std::uintptr_t*>(current);
     const std::uintptr_t returnAddress = words[1];
     const std::uintptr_t next = words[0];
     if (returnAddress == 0) return;
-    WriteBacktraceLine(file, returnAddress);
+    RecordedBacktrace.addresses[RecordedBacktrace.length++] = returnAddress;
+    // Stored before the next frame is read: a fault may end the walk at any read.
+    __asm__ volatile("" ::: "memory");
     if (next == 0) return;
-    ++count;
-    if ((count > kTerminalFrameLimit && terminal) || count > kFrameLimit) return;
     previous = current;
     current = next;
   }
@@ -57,12 +60,25 @@ void FormatBacktraceLine(CodeAddress address, char (&text)[kBacktraceLineLength]
   FormatAddress(address, reinterpret_cast<char(&)[kAddressDigits]>(text[3]));
 }
 
-void WriteBacktrace(TextFile& file, StackFrame frame) {
-  CatchAllBlock {
-    WalkFrames(file, frame);
+void RecordBacktrace(StackFrame frame) {
+  platform::ResumePoint guard;
+  RecordedBacktrace.length = 0;
+  if (SaveResumePoint(&guard) == 0) {
+    FrameWalkGuard = &guard;
+    WalkFrames(frame);
   }
-  OnFailure {}
-  EndCatchAllBlock;
+  FrameWalkGuard = nullptr;
+}
+
+void EndBacktraceOnFault() {
+  if (FrameWalkGuard != nullptr) platform::Resume(*FrameWalkGuard);
+}
+
+void WriteBacktrace(TextFile& file) {
+  const int limit = IsTerminal(file.handle) ? kTerminalBacktraceLimit : kBacktraceLimit;
+  for (int at = 0; at < RecordedBacktrace.length && at < limit; ++at) {
+    WriteBacktraceLine(file, RecordedBacktrace.addresses[at]);
+  }
 }
 
 void WriteRunTimeErrorReport(TextFile& file) {
@@ -76,7 +92,7 @@ void WriteRunTimeErrorReport(TextFile& file) {
   WriteText(file, std::string_view(address, sizeof address), 0);
   WriteLineEnd(file);
   WriteBacktraceLine(file, error.Location);
-  WriteBacktrace(file, error.Frame);
+  WriteBacktrace(file);
   WriteText(file, "", 0);
   WriteLineEnd(file);
 }

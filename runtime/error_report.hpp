@@ -16,10 +16,20 @@ void FormatAddress(CodeAddress address, char (&text)[kAddressDigits]);
 // "  $" followed by the 8 digits.
 void FormatBacktraceLine(CodeAddress address, char (&text)[kBacktraceLineLength]);
 
-// One line for each return address in the chain of frames from frame: at most 9 on a terminal,
-// 257 otherwise, stopping at a frame that does not lie above the one before. A fault while a
-// frame is read ends the walk silently.
-void WriteBacktrace(TextFile& file, StackFrame frame);
+inline constexpr int kBacktraceLimit = 257;
+inline constexpr int kTerminalBacktraceLimit = 9;
+
+// Takes the return addresses of the chain of frames from frame, at most 257, stopping at a
+// frame that does not lie above the one before. A fault while a frame is read ends the walk
+// silently. Run when a run-time error is recorded.
+void RecordBacktrace(StackFrame frame);
+
+// While RecordBacktrace reads frames, a fault ends the walk: the fault handler calls this
+// first, and it does not return then.
+void EndBacktraceOnFault();
+
+// One line for each recorded return address: at most 9 on a terminal, all of them otherwise.
+void WriteBacktrace(TextFile& file);
 
 // "Runtime error <code> at $<location>", the location's line, the backtrace, an empty line.
 void WriteRunTimeErrorReport(TextFile& file);

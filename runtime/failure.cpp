@@ -1,7 +1,6 @@
 #include "runtime/failure.hpp"
 
-#include <cstdlib>
-
+#include "runtime/error_report.hpp"
 #include "runtime/io_result.hpp"
 #include "runtime/process.hpp"
 
@@ -18,28 +17,44 @@ constexpr std::int32_t kBlockStackBroken = 255;
 constexpr std::int32_t kFailureStackBroken = 1;
 constexpr std::uint16_t kHighestExitCode = 255;
 
+Failure FailurePool[kFailurePoolSize];
+Failure* FreeFailures = nullptr;
+
 [[noreturn]] void StopUnhandled() {
   const std::uint16_t code = LastRunTimeError.Code;
   StopProcess(code <= kHighestExitCode ? code : kHighestExitCode);
 }
 
 [[noreturn]] void ResumeInnermostBlock() {
-  std::longjmp(BlockStack->resumePoint, 1);
+  platform::Resume(BlockStack->resumePoint);
 }
 
 [[noreturn]] void RaiseFailure(CodeAddress location) {
-  auto* failure = static_cast<Failure*>(std::malloc(sizeof(Failure)));
+  Failure* failure = FreeFailures;
   // Without storage the failure cannot travel: it ends the process as unhandled.
   if (failure == nullptr) StopUnhandled();
+  FreeFailures = failure->older;
   failure->location = location;
   failure->older = PendingFailures;
   PendingFailures = failure;
   ResumeInnermostBlock();
 }
 
+void ReturnToPool(Failure* failure) {
+  failure->older = FreeFailures;
+  FreeFailures = failure;
+}
+
 // The frame of the routine that called the routine running this, read through the frame link.
 [[gnu::always_inline]] inline StackFrame CallerFrame(const void* ownFrame) {
   return *static_cast<const StackFrame*>(ownFrame);
+}
+
+// The backtrace is taken now, while the frames of the error are still on the stack: a failure
+// may yet unwind through cleanups whose calls reuse them.
+void RecordRunTimeError(std::int32_t code, CodeAddress location, StackFrame frame) {
+  RecordBacktrace(frame);
+  LastRunTimeError = {static_cast<std::uint16_t>(code), location, frame};
 }
 
 }  // namespace
@@ -53,15 +68,14 @@ constexpr std::uint16_t kHighestExitCode = 255;
 }
 
 void HandleRunTimeError(std::int32_t code, CodeAddress location, StackFrame frame) {
-  LastRunTimeError = {static_cast<std::uint16_t>(code), location, frame};
+  RecordRunTimeError(code, location, frame);
   if (BlockStack != nullptr) RaiseFailure(location);
   StopUnhandled();
 }
 
 [[gnu::noinline]] void StopOnRunTimeError(std::int32_t code) {
-  LastRunTimeError = {static_cast<std::uint16_t>(code),
-                      reinterpret_cast<CodeAddress>(__builtin_return_address(0)),
-                      CallerFrame(__builtin_frame_address(0))};
+  RecordRunTimeError(code, reinterpret_cast<CodeAddress>(__builtin_return_address(0)),
+                     CallerFrame(__builtin_frame_address(0)));
   StopUnhandled();
 }
 
@@ -80,6 +94,12 @@ void ReraiseCaught() {
 void ResetFailureStacks() {
   BlockStack = nullptr;
   PendingFailures = nullptr;
+  FreeFailures = nullptr;
+  for (Failure& failure : FailurePool) ReturnToPool(&failure);
+}
+
+void ForgetProtectedBlocks() {
+  BlockStack = nullptr;
 }
 
 void EnterBlock(ProtectedBlock& block) {
@@ -101,7 +121,7 @@ void DiscardHandledFailure() {
   Failure* handled = PendingFailures;
   if (handled == nullptr) StopProcess(kFailureStackBroken);
   PendingFailures = handled->older;
-  std::free(handled);
+  ReturnToPool(handled);
   LastRunTimeError.Location = 0;
 }
 
@@ -110,7 +130,7 @@ void DiscardReplacedFailure() {
   if (newest == nullptr || newest->older == nullptr) StopProcess(kFailureStackBroken);
   Failure* replaced = newest->older;
   newest->older = replaced->older;
-  std::free(replaced);
+  ReturnToPool(replaced);
 }
 
 }  // namespace runtime

@@ -3,8 +3,9 @@
 // Failure propagation: run-time errors, the stack of protected blocks and the failures that
 // travel to them.
 
-#include <csetjmp>
 #include <cstdint>
+
+#include "runtime/platform/resume_point.hpp"
 
 namespace runtime {
 
@@ -27,13 +28,15 @@ enum class WayOut { Completed, LeftLoop, Failed };
 // An entry of BlockStack. It lives in the frame of the routine that holds the block, so
 // entering and leaving a block allocates nothing.
 struct ProtectedBlock {
-  std::jmp_buf resumePoint;
+  platform::ResumePoint resumePoint;
   ProtectedBlock* outer;
   WayOut wayOut;
 };
 
 // A raised failure that has not been discarded. Its code and frame are those it recorded in
-// LastRunTimeError.
+// LastRunTimeError. Failures come from a fixed pool: when it is exhausted, the failure being
+// raised ends the process as unhandled.
+inline constexpr int kFailurePoolSize = 16;
 struct Failure {
   CodeAddress location;
   Failure* older;
@@ -62,7 +65,12 @@ extern "C" [[noreturn]] void HandleRunTimeError(std::int32_t code, CodeAddress l
 // if the block had not caught it, with the code, location and frame it recorded.
 [[noreturn]] void ReraiseCaught();
 
+// Empties both stacks and returns every failure to the pool.
 void ResetFailureStacks();
+
+// From now on the process is ending: no protected block is resumed any more, so a failure
+// that arises now is unhandled.
+void ForgetProtectedBlocks();
 
 // The steps of the two block forms (see protected_blocks.hpp).
 void EnterBlock(ProtectedBlock& block);

@@ -8,7 +8,8 @@ void InstallFaultHandlers();
 
 // Turns a processor fault into a run-time error: on return from the handler the thread goes on
 // in HandleRunTimeError with the fault's code, the faulting instruction's address and the frame
-// current at the fault. The faulting instruction is never resumed.
+// current at the fault. The faulting instruction is never resumed. A fault while the backtrace
+// of an error is being taken only ends that walk.
 void FaultSignalHandler(int signal, void* information, void* context);
 
 // The code for SIGFPE from the saved x87 status word, or 200 without saved state.

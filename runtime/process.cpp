@@ -15,15 +15,22 @@ namespace runtime {
 StartValuesRecord StartValues;
 std::int32_t ExitStatus = 0;
 
+namespace {
+
+// Set when the exit sequence starts: the process is ending.
+bool Ending = false;
+
+}  // namespace
+
 // ProcessEntry stores the three start values at these offsets.
 static_assert(offsetof(StartValuesRecord, arguments) == sizeof(long));
 static_assert(offsetof(StartValuesRecord, environment) == 2 * sizeof(long));
 
 void StartUp() {
   InstallFaultHandlers();
-  // The floating-point unit keeps the settings the process starts with, and the only memory
-  // the runtime takes (a raised failure) comes from the C library's allocator: nothing to
-  // prepare for either.
+  // The floating-point unit keeps the settings the process starts with. The only memory the
+  // runtime takes, a raised failure, comes from a fixed pool that emptying the failure stacks
+  // fills.
   ResetFailureStacks();
   OccupyClosedStandardHandles();
   SetUpStandardFiles();
@@ -36,6 +43,11 @@ void StopProcess(std::int32_t code) {
 }
 
 void ExitSequence() {
+  // A failure or fault while the process ends does not go back into a cleanup or handler, and
+  // does not start the ending over: it ends the process at once with its own status.
+  if (Ending) os::ExitGroup(ExitStatus);
+  Ending = true;
+  ForgetProtectedBlocks();
   if (LastRunTimeError.Location != 0) WriteRunTimeErrorReport(ReportOutput);
   for (TextFile* file : {&StandardOutput, &ErrorOutput, &ReportOutput, &DiagnosticOutput}) {
     if (file->mode == FileMode::Output) Flush(*file);

@@ -21,15 +21,13 @@
 // The guarded statements of a catch-all block and both parts of its handler must not jump out
 // of the block (no return, break or goto); a cleanup block is left only as described.
 
-#include <csetjmp>
-
 #include "runtime/failure.hpp"
 
-#define CatchAllBlock                            \
-  {                                              \
-    ::runtime::ProtectedBlock guardedPart_;      \
-    if (setjmp(guardedPart_.resumePoint) == 0) { \
-      ::runtime::EnterBlock(guardedPart_);       \
+#define CatchAllBlock                                      \
+  {                                                        \
+    ::runtime::ProtectedBlock guardedPart_;                \
+    if (SaveResumePoint(&guardedPart_.resumePoint) == 0) { \
+      ::runtime::EnterBlock(guardedPart_);                 \
       {
 #define OnFailure                                           \
   }                                                         \
@@ -40,7 +38,7 @@
     /* go to the next-outer block. */                       \
     ::runtime::LeaveBlock(guardedPart_);                    \
     ::runtime::ProtectedBlock handlerPart_;                 \
-    if (setjmp(handlerPart_.resumePoint) == 0) {            \
+    if (SaveResumePoint(&handlerPart_.resumePoint) == 0) {  \
       ::runtime::EnterHandler(handlerPart_);                \
       {
 #define EndCatchAllBlock                 \
@@ -58,12 +56,12 @@
   do {                                   \
   } while (false)
 
-#define CleanupBlock                                    \
-  {                                                     \
-    ::runtime::ProtectedBlock cleanupGuard_;            \
-    cleanupGuard_.wayOut = ::runtime::WayOut::LeftLoop; \
-    if (setjmp(cleanupGuard_.resumePoint) == 0) {       \
-      ::runtime::EnterBlock(cleanupGuard_);             \
+#define CleanupBlock                                        \
+  {                                                         \
+    ::runtime::ProtectedBlock cleanupGuard_;                \
+    cleanupGuard_.wayOut = ::runtime::WayOut::LeftLoop;     \
+    if (SaveResumePoint(&cleanupGuard_.resumePoint) == 0) { \
+      ::runtime::EnterBlock(cleanupGuard_);                 \
       do {
 #define WithCleanup                                    \
   cleanupGuard_.wayOut = ::runtime::WayOut::Completed; \

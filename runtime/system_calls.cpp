@@ -5,31 +5,17 @@
 
 #include <cerrno>
 
+#include "system_call.hpp"
+
 namespace runtime::os {
 namespace {
 
+using platform::SystemCall;
+
 // The kernel's O_LARGEFILE on x86; the C library defines it as 0 on 64-bit builds.
 constexpr int kLargeFile = 0100000;
-
-// A system call with up to three arguments, made directly: the result, or the negated error
-// number.
-long SystemCall(long number, long first = 0, long second = 0, long third = 0) {
-  long result;
-#if defined(__x86_64__)
-  __asm__ volatile("syscall"
-                   : "=a"(result)
-                   : "a"(number), "D"(first), "S"(second), "d"(third)
-                   : "rcx", "r11", "memory");
-#elif defined(__i386__)
-  __asm__ volatile("int $0x80"
-                   : "=a"(result)
-                   : "a"(number), "b"(first), "c"(second), "d"(third)
-                   : "memory");
-#else
-#error "system calls are written for x86-64 and i386"
-#endif
-  return result;
-}
+// rt_sigprocmask's SIG_UNBLOCK.
+constexpr long kUnblock = 1;
 
 long Address(const void* pointer) {
   return reinterpret_cast<long>(pointer);
@@ -97,6 +83,15 @@ bool IsTerminal(int handle) {
   // Room for the terminal attributes of any layout the kernel may fill in.
   alignas(8) unsigned char attributes[256];
   return SystemCall(SYS_ioctl, handle, TCGETS, reinterpret_cast<long>(attributes)) >= 0;
+}
+
+long SetSignalAction(int signal, const SignalAction& action) {
+  return SystemCall(SYS_rt_sigaction, signal, Address(&action), 0, sizeof action.mask);
+}
+
+long UnblockSignal(int signal) {
+  const std::uint64_t signals = std::uint64_t{1} << (signal - 1);
+  return SystemCall(SYS_rt_sigprocmask, kUnblock, Address(&signals), 0, sizeof signals);
 }
 
 void ExitGroup(int status) {

@@ -6,6 +6,7 @@
 #include <poll.h>
 
 #include <cstddef>
+#include <cstdint>
 
 namespace runtime::os {
 
@@ -24,6 +25,19 @@ long Unlink(const char* name);
 long PollNow(pollfd* handles, unsigned long count);
 // The terminal test: ioctl TCGETS succeeds.
 bool IsTerminal(int handle);
+// The kernel's record for rt_sigaction, the same on x86-64 and i386.
+struct SignalAction {
+  void (*handler)(int, void*, void*);
+  unsigned long flags;
+  void (*restorer)();
+  std::uint64_t mask;
+};
+inline constexpr unsigned long kSignalInformation = 4;        // SA_SIGINFO
+inline constexpr unsigned long kSignalRestorer = 0x04000000;  // SA_RESTORER
+
+long SetSignalAction(int signal, const SignalAction& action);
+// rt_sigprocmask: removes one signal from the blocked set.
+long UnblockSignal(int signal);
 [[noreturn]] void ExitGroup(int status);
 
 }  // namespace runtime::os

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -170,6 +171,17 @@ void ExpectSourceLine(const std::string& program, const std::string& address,
 
 const std::string kProbeSource = SourceDirectory() + "/programs/runtime_probe.cpp";
 
+// The entry point hands the argument count, the arguments and the environment to the process
+// entry as the kernel laid them out.
+TEST(StartTest, StartValuesAreTheArgumentsAndEnvironment) {
+  ASSERT_EQ(setenv("PROBE_MARK", "start values", 1), 0);
+  const Finished run =
+      RunProgram(RUNTIME_PROBE_PROGRAM, {"start-values", "two words", ""}, OutputKind::Pipe);
+  unsetenv("PROBE_MARK");
+  ExpectExitStatus(run, 0);
+  EXPECT_EQ(run.output, "argument count 4\nstart-values\ntwo words\n\nPROBE_MARK=start values\n");
+}
+
 TEST(NormalEndTest, OutputHoldsTheLinesAndNothingAfter) {
   for (OutputKind kind : kAllOutputKinds) {
     SCOPED_TRACE(KindName(kind));
@@ -203,13 +215,13 @@ TEST(UnhandledFailureTest, AddressesNameTheFailedCheckAndTheCallers) {
   ASSERT_EQ(run.output.substr(0, 11), "first line\n");
   const Report report = ExpectReport(run.output.substr(11), "2", 2);
   ASSERT_EQ(report.frames.size(), 2u);
-  ExpectSourceLine(RUNTIME_PROBE_PROGRAM, report.location, kProbeSource,
+  ExpectSourceLine(RUNTIME_PROBE_PROGRAM_FILE, report.location, kProbeSource,
                    "programs/runtime_probe.cpp", "IoChecked(runtime::OpenForReading(MissingFile))");
-  EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM, report.location),
+  EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.location),
             "(anonymous namespace)::OpenMissingFileOneLevelDown()");
-  EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM, report.frames[0]),
+  EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[0]),
             "(anonymous namespace)::MissingFileOneLevelDown()");
-  EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM, report.frames[1]), "ProcessEntry");
+  EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[1]), "ProcessEntry");
 }
 
 // On a terminal every progress line and every report line is its own write; elsewhere the
@@ -290,7 +302,13 @@ INSTANTIATE_TEST_SUITE_P(
         // A fault reading a frame ends the walk after the frame already written.
         Outcome{"broken-frame-chain", 42, "", "42", 1},
         // A recorded error without a frame has no frame lines.
-        Outcome{"no-frame", 7, "first line\n", "7", 0}),
+        Outcome{"no-frame", 7, "first line\n", "7", 0},
+        // As many failures pending at once as the pool holds are handled; one more has no
+        // storage and ends the process as unhandled. Frames: 16 levels, the scenario, the entry.
+        Outcome{"failures-filling-the-pool", 0, "all handled\n", nullptr, 0},
+        Outcome{"failures-beyond-the-pool", 9, "", "9", 18},
+        // The handler of a fault that struck with the direction flag set runs with it clear.
+        Outcome{"direction-flag-at-fault", 0, "direction flag 0\n", nullptr, 0}),
     [](const testing::TestParamInfo<Outcome>& info) {
       std::string name = info.param.scenario;
       for (char& c : name) {
@@ -305,7 +323,7 @@ TEST(FailureTest, FailingHandlerReportsTheHandlersFailure) {
   ExpectExitStatus(run, 103);
   ASSERT_EQ(run.output.substr(0, 8), "handler\n");
   const Report report = ExpectReport(run.output.substr(8), "103", 1);
-  ExpectSourceLine(RUNTIME_PROBE_PROGRAM, report.location, kProbeSource,
+  ExpectSourceLine(RUNTIME_PROBE_PROGRAM_FILE, report.location, kProbeSource,
                    "programs/runtime_probe.cpp", "IoChecked(runtime::Close(MissingFile))");
 }
 
@@ -326,6 +344,50 @@ TEST(FaultTest, FaultsStopWithTheirCodeAtTheFaultingInstruction) {
     const Report report = ExpectReport(match.suffix(), code, 2);
     EXPECT_EQ(report.location, expected);
   }
+}
+
+// A fault while the process ends (here: writing out standard output after a stop inside a
+// cleanup block) ends it at once with the fault's code: no cleanup runs, nothing starts over.
+TEST(FaultTest, FaultWhileEndingRunsNoCleanup) {
+  ScratchDirectory directory;
+  ChildProcess child(ChildOptions{.program = RUNTIME_PROBE_PROGRAM,
+                                  .arguments = {"fault-while-ending"},
+                                  .directory = directory.path(),
+                                  .output = OutputKind::Pipe});
+  const auto ending = child.Wait();
+  ASSERT_TRUE(ending) << "the child did not end";
+  EXPECT_TRUE(ending->exited) << "ended by signal " << ending->signal;
+  EXPECT_EQ(ending->exitStatus, 216);
+  EXPECT_FALSE(directory.Exists("cleanup-ran"));
+  EXPECT_EQ(child.Output(), "");
+}
+
+// The backtrace is the stack at the error, although the cleanup that the failure passed through
+// reused those frames before the report was written.
+TEST(FailureTest, BacktraceIsTheStackAtTheError) {
+  const Finished run = RunProbe("backtrace-after-cleanup");
+  ExpectExitStatus(run, 4);
+  ASSERT_EQ(run.output.substr(0, 8), "cleanup\n");
+  const Report report = ExpectReport(run.output.substr(8), "4", 3);
+  ASSERT_EQ(report.frames.size(), 3u);
+  EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.location),
+            "(anonymous namespace)::FailTwoLevelsDown()");
+  EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[0]),
+            "(anonymous namespace)::FailOneLevelDown()");
+  EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[1]),
+            "(anonymous namespace)::BacktraceAfterCleanup()");
+  EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[2]), "ProcessEntry");
+}
+
+// The fault handler writes nothing into the interrupted stack, below which the kernel saved the
+// registers: a vector register comes back unchanged from caught faults at 16 stack offsets. (On
+// i386 the saved registers end right below the stack pointer; a handler that wrote its call
+// there changed them at a quarter of the offsets.)
+TEST(FaultTest, VectorRegisterSurvivesCaughtFaults) {
+  const Finished run = RunProbe("vector-register-across-faults");
+  if (run.output == "no vector registers\n") GTEST_SKIP() << "no AVX-512 registers here";
+  ExpectExitStatus(run, 0);
+  EXPECT_EQ(run.output, "vector register changed at offsets: 0\n");
 }
 
 TEST(FaultTest, FaultInsideCatchAllBlockIsCaught) {
@@ -375,7 +437,7 @@ TEST(LaunchLimiterReportTest, LocationNamesTheFailedOpenOfTheLimitFile) {
   const Finished run = RunProgram(LAUNCH_LIMITER_PROGRAM, {}, OutputKind::Pipe);
   ExpectExitStatus(run, 2);
   const Report report = ExpectReport(run.output, "2", 1);
-  ExpectSourceLine(LAUNCH_LIMITER_PROGRAM, report.location,
+  ExpectSourceLine(LAUNCH_LIMITER_PROGRAM_FILE, report.location,
                    SourceDirectory() + "/../launch/counter_store.hpp", "launch/counter_store.hpp",
                    "IoChecked(runtime::OpenForReading(LimitFile))");
   EXPECT_EQ(run.errors, "");

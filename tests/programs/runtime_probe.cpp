@@ -26,12 +26,14 @@ runtime::TextFile MissingFile;
 runtime::TextFile MarkerFile;
 volatile std::uint32_t Spins;
 
-void WriteLine(std::string_view text) {
+// Not inlined into the routines that hold blocks: their locals would then be said to be
+// clobbered by a resume.
+[[gnu::noinline]] void WriteLine(std::string_view text) {
   IoChecked(runtime::WriteText(StandardOutput, text, 0));
   IoChecked(runtime::WriteLineEnd(StandardOutput));
 }
 
-void WriteNumberLine(std::string_view text, std::int32_t value) {
+[[gnu::noinline]] void WriteNumberLine(std::string_view text, std::int32_t value) {
   IoChecked(runtime::WriteText(StandardOutput, text, 0));
   IoChecked(runtime::WriteWholeNumber(StandardOutput, value, 0));
   IoChecked(runtime::WriteLineEnd(StandardOutput));
@@ -214,7 +216,7 @@ void CaughtFault() {
 // The saved frame link points above every mapping: reading the next frame faults.
 [[gnu::noinline]] void BrokenFrameChain() {
   *static_cast<void* volatile*>(__builtin_frame_address(0)) =
-      reinterpret_cast<void*>(std::uintptr_t{0x7ffffffff000});
+      reinterpret_cast<void*>(~std::uintptr_t{0xFFF});
   FailWithCode(42);
 }
 
@@ -245,6 +247,191 @@ void DeepRecursion() {
   Recurse(300);
 }
 
+// Each level's handler raises the next failure while its own is still pending, so that depth
+// failures are pending at once at the innermost level.
+[[gnu::noinline]] void FailInHandlers(std::int32_t depth) {
+  CatchAllBlock {
+    FailWithCode(9);
+  }
+  OnFailure {
+    if (depth > 1) FailInHandlers(depth - 1);
+  }
+  EndCatchAllBlock;
+}
+
+void FailuresFillingThePool() {
+  FailInHandlers(runtime::kFailurePoolSize);
+  WriteLine("all handled");
+}
+
+void FailuresBeyondThePool() {
+  FailInHandlers(runtime::kFailurePoolSize + 1);
+  WriteLine("all handled");
+}
+
+void CreateMarker(const char* name) {
+  runtime::Bind(MarkerFile, name);
+  IoChecked(runtime::OpenForWriting(MarkerFile));
+  IoChecked(runtime::Close(MarkerFile));
+}
+
+void FaultingTransfer(runtime::TextFile&) {
+  StoreThroughNull();
+}
+
+// The process stops inside a cleanup block, and writing out standard output at exit faults: the
+// cleanup must not run then.
+void FaultWhileEnding() {
+  for (;;) {
+    CleanupBlock {
+      WriteLine("guarded");
+      StandardOutput.onTransfer = FaultingTransfer;
+      runtime::StopOnRunTimeError(5);
+    }
+    WithCleanup {
+      CreateMarker("cleanup-ran");
+    }
+    EndCleanupBlock;
+  }
+}
+
+[[gnu::noipa]] void StoreThroughNullWithDirectionFlagSet() {
+  int* volatile target = nullptr;
+  int* const address = target;
+  __asm__ volatile("std\n\tmovl $1, (%0)" : : "r"(address) : "memory");
+}
+
+std::int32_t DirectionFlag() {
+  unsigned long flags;
+  __asm__ volatile("pushf\n\tpop %0" : "=r"(flags));
+  return static_cast<std::int32_t>((flags >> 10) & 1);
+}
+
+// The handler of a caught fault runs with the direction flag clear, as the ABI wants at every
+// call, whatever the faulting routine had set.
+void DirectionFlagAtFault() {
+  CatchAllBlock {
+    StoreThroughNullWithDirectionFlagSet();
+  }
+  OnFailure {
+    const std::int32_t flag = DirectionFlag();
+    WriteNumberLine("direction flag ", flag);
+  }
+  EndCatchAllBlock;
+}
+
+[[gnu::noinline]] void FailTwoLevelsDown() {
+  FailWithCode(4);
+  Spins = Spins + 1;  // work after the check: no tail call
+}
+
+[[gnu::noinline]] void FailOneLevelDown() {
+  FailTwoLevelsDown();
+  Spins = Spins + 1;
+}
+
+// Zeroes the stack below its caller, where the frames of the failed routines were.
+[[gnu::noinline]] void ClobberStackBelow() {
+  volatile std::uintptr_t words[256];
+  for (auto& word : words) word = 0;
+}
+
+// The failure passes through a cleanup whose calls reuse the frames of the routines that
+// failed; the report still names those routines.
+void BacktraceAfterCleanup() {
+  for (;;) {
+    CleanupBlock {
+      FailOneLevelDown();
+    }
+    WithCleanup {
+      ClobberStackBelow();
+      WriteLine("cleanup");
+    }
+    EndCleanupBlock;
+  }
+}
+
+// The last vector register of the processor mode, and the name of its stack pointer.
+#if defined(__x86_64__)
+#define PROBE_VECTOR_REGISTER "%%zmm31"
+#define STACK_POINTER "rsp"
+#else
+#define PROBE_VECTOR_REGISTER "%%zmm7"
+#define STACK_POINTER "esp"
+#endif
+
+// Whether the processor and the kernel give the program the AVX-512 registers.
+bool HasVectorRegisters() {
+  unsigned eax = 7, ebx = 0, ecx = 0, edx = 0;
+  __asm__("cpuid" : "+a"(eax), "=b"(ebx), "+c"(ecx), "=d"(edx));
+  if ((ebx & (1u << 16)) == 0) return false;
+  eax = 1;
+  ecx = 0;
+  __asm__("cpuid" : "+a"(eax), "=b"(ebx), "+c"(ecx), "=d"(edx));
+  if ((ecx & (1u << 27)) == 0) return false;  // OSXSAVE
+  unsigned low, high;
+  __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+  return (low & 0xE6) == 0xE6;  // SSE, AVX and the three AVX-512 states
+}
+
+// Fills the vector register with ones, moves the stack pointer down by offset bytes and faults
+// there.
+[[gnu::noipa]] void FaultWithVectorRegisterSet(std::uintptr_t offset) {
+  int* volatile target = nullptr;
+  int* const address = target;
+  __asm__ volatile("vpternlogd $0xFF, " PROBE_VECTOR_REGISTER ", " PROBE_VECTOR_REGISTER
+                   ", " PROBE_VECTOR_REGISTER
+                   "\n\t"
+                   "sub %0, %%" STACK_POINTER
+                   "\n\t"
+                   "movl $1, (%1)"
+                   :
+                   : "r"(offset), "r"(address)
+                   : "memory");
+}
+
+bool VectorRegisterStillSet() {
+  alignas(64) unsigned char bytes[64];
+  __asm__ volatile("vmovdqu64 " PROBE_VECTOR_REGISTER ", %0" : "=m"(bytes));
+  for (unsigned char byte : bytes) {
+    if (byte != 0xFF) return false;
+  }
+  return true;
+}
+
+// The kernel saves the vector registers right below the interrupted stack; a fault handler that
+// wrote there would change them. Faults at 16 stack offsets cover every place of that save area
+// relative to a 64-byte boundary.
+void VectorRegisterAcrossFaults() {
+  if (!HasVectorRegisters()) {
+    WriteLine("no vector registers");
+    return;
+  }
+  volatile std::int32_t changed = 0;
+  for (std::int32_t step = 0; step < 16; ++step) {
+    CatchAllBlock {
+      FaultWithVectorRegisterSet(static_cast<std::uintptr_t>(step) * sizeof(std::uintptr_t));
+    }
+    OnFailure {
+      if (!VectorRegisterStillSet()) changed = changed + 1;
+    }
+    EndCatchAllBlock;
+  }
+  WriteNumberLine("vector register changed at offsets: ", changed);
+}
+
+// The start values as the entry point took them from the initial stack: the arguments after the
+// program name, and the environment entries that start with "PROBE_MARK=".
+void StartValuesSeen() {
+  const runtime::StartValuesRecord& start = runtime::StartValues;
+  WriteNumberLine("argument count ", static_cast<std::int32_t>(start.argumentCount));
+  for (long at = 1; at < start.argumentCount; ++at) WriteLine(start.arguments[at]);
+  for (char** entry = start.environment; *entry != nullptr; ++entry) {
+    const std::string_view text(*entry);
+    if (text.starts_with("PROBE_MARK=")) WriteLine(text);
+  }
+}
+
 void Unknown() {
   WriteLine("unknown scenario");
   FailWithCode(1);
@@ -272,6 +459,13 @@ constexpr Scenario kScenarios[] = {
     {"no-frame", NoFrame},
     {"busy-wait", BusyWait},
     {"deep-recursion", DeepRecursion},
+    {"failures-filling-the-pool", FailuresFillingThePool},
+    {"failures-beyond-the-pool", FailuresBeyondThePool},
+    {"fault-while-ending", FaultWhileEnding},
+    {"direction-flag-at-fault", DirectionFlagAtFault},
+    {"backtrace-after-cleanup", BacktraceAfterCleanup},
+    {"vector-register-across-faults", VectorRegisterAcrossFaults},
+    {"start-values", StartValuesSeen},
 };
 
 }  // namespace

@@ -1,0 +1,17 @@
+#pragma once
+
+// The system-call instruction of i386: number in eax, arguments in ebx, ecx, edx, esi.
+
+namespace runtime::platform {
+
+inline long SystemCall(long number, long first = 0, long second = 0, long third = 0,
+                       long fourth = 0) {
+  long result;
+  __asm__ volatile("int $0x80"
+                   : "=a"(result)
+                   : "a"(number), "b"(first), "c"(second), "d"(third), "S"(fourth)
+                   : "memory");
+  return result;
+}
+
+}  // namespace runtime::platform
