@@ -287,8 +287,9 @@ TEST(LaunchTest, GiveBackReadsTheCountAgain) {
       [](const std::string& output) {
         return output.ends_with(M5(1)) || output.find(kHoldingText) != std::string::npos;
       },
-      kLongWait))
-      << other->Output();
+      kLongWait));
+  ASSERT_FALSE(other->Output().find(kHoldingText) != std::string::npos)
+      << "a program remains for the other copy: the holder gave back a count it had read before";
   const auto otherEnding = other->Wait(kLongWait);
   ASSERT_TRUE(otherEnding) << other->Output();
   EXPECT_EQ(otherEnding->exitStatus, 0);
@@ -314,15 +315,21 @@ TEST(LaunchTest, InterruptedOpensAreRepeated) {
   EXPECT_FALSE(directory.Exists("cur.mutex"));
   EXPECT_FALSE(directory.Exists("base.mutex"));
 
-  // The program's own opens (of names in its directory), each interrupted once.
-  int interrupted = 0;
-  int completed = 0;
+  // Each interrupted open of a name in the directory is made again at once. (Under the
+  // sanitizers their own opens take some of the interruptions.)
+  std::vector<std::string> opens;
   for (const auto& line : copy->TracedCalls()) {
-    if (!line.starts_with("open(\"") || line.starts_with("open(\"/")) continue;
-    ++(line.find("EINTR") != std::string::npos ? interrupted : completed);
+    if (line.starts_with("open(")) opens.push_back(line);
   }
-  EXPECT_GE(completed, 6);  // limit, counter lock, counter (missing, created, read), main lock...
-  EXPECT_EQ(interrupted, completed);
+  const auto name = [](const std::string& line) { return line.substr(0, line.find(',')); };
+  int interrupted = 0;
+  for (std::size_t i = 0; i < opens.size(); ++i) {
+    if (opens[i].starts_with("open(\"/") || opens[i].find("EINTR") == std::string::npos) continue;
+    ++interrupted;
+    ASSERT_LT(i + 1, opens.size()) << opens[i];
+    EXPECT_EQ(name(opens[i + 1]), name(opens[i])) << opens[i];
+  }
+  EXPECT_GE(interrupted, 5);
 }
 
 TEST(LaunchTest, WaitsSilentlyWhileTheCounterLockIsHeld) {
