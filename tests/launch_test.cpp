@@ -222,6 +222,117 @@ TEST(LaunchTest, FourCopiesHandTheMainLockOn) {
   EXPECT_EQ(directory.Read("cur.dat"), "1\n");
 }
 
+// On a terminal each line is written as it comes, so the order of the writes and the releases of
+// the locks is what another copy can see: the counter lock goes before the limit line, the main
+// lock only after it.
+TEST(LaunchTest, ReleasesTheMainLockAfterTheLimitLine) {
+  if (kProgramEmulated) GTEST_SKIP() << "strace would see the emulator's calls";
+  ScratchDirectory directory;
+  directory.Write("cnt.dat", "1\n");
+  auto copy = StartCopy(directory, OutputKind::Terminal,
+                        ChildOptions{.traceOptions = {"-e", "trace=write,unlink"}});
+  const auto ending = copy->Wait(kLongWait);
+  ASSERT_TRUE(ending);
+  EXPECT_EQ(ending->exitStatus, 0);
+  EXPECT_EQ(copy->Output(), ShortRun(1));
+
+  // Each write as the line it wrote, each unlink as the lock it released.
+  std::vector<std::string> calls;
+  const std::regex write("^write\\(1, .*\\)\\s+= (\\d+)");
+  const std::regex unlink("^unlink\\(\"([^\"]*)\"\\)");
+  for (const auto& line : copy->TracedCalls()) {
+    std::smatch match;
+    if (std::regex_search(line, match, write)) {
+      calls.push_back("line of " + std::string(match[1]));
+    } else if (std::regex_search(line, match, unlink)) {
+      calls.push_back(match[1]);
+    }
+  }
+  const auto line = [](const std::string& text) {
+    return "line of " + std::to_string(text.size());
+  };
+  EXPECT_EQ(calls, (std::vector<std::string>{line(M1(0)), "cur.mutex", line(M2()), "cur.mutex",
+                                             "cur.mutex", line(M4()), "base.mutex", line(M5(1))}));
+}
+
+// The holder gives its unit back by reading the count afresh: a launch recorded after the pass
+// that read 0 is not lost. strace stops the holder right after that pass released the counter
+// lock (its second release; the first ends the recording), another copy records itself, then
+// the holder goes on.
+TEST(LaunchTest, GiveBackReadsTheCountAgain) {
+  if (kProgramEmulated) GTEST_SKIP() << "strace would see the emulator's calls";
+  ScratchDirectory directory;
+  directory.Write("cnt.dat", "1\n");
+  auto holder =
+      StartCopy(directory, OutputKind::Terminal,
+                ChildOptions{.traceOptions = {"-e", "trace=unlink", "-e", "signal=SIGSTOP", "-e",
+                                              "inject=unlink:signal=SIGSTOP:when=2"}});
+  ASSERT_TRUE(WaitForTracedLine(*holder, "--- stopped by SIGSTOP ---"));
+  EXPECT_EQ(directory.Read("cur.dat"), "0\n");
+  EXPECT_FALSE(directory.Exists("cur.mutex"));
+
+  auto other = StartCopy(directory, OutputKind::Terminal);
+  ASSERT_TRUE(other->WaitForOutputContaining(M2(), 1, kLongWait)) << other->Output();
+  EXPECT_EQ(other->Output(), M1(-1) + M2());
+  EXPECT_EQ(directory.Read("cur.dat"), "-1\n");
+
+  holder->SignalGroup(SIGCONT);
+  const auto holderEnding = holder->Wait(kLongWait);
+  ASSERT_TRUE(holderEnding);
+  EXPECT_EQ(holderEnding->exitStatus, 0);  // strace ends with the status of the program
+  EXPECT_EQ(holder->Output(), M1(0) + M2() + M4() + M5(0));
+
+  // The other copy takes the main lock over, finds 0 and gives its unit back in turn; had the
+  // holder given back 1, it would find a program remaining and wait.
+  ASSERT_TRUE(other->WaitForOutput(
+      [](const std::string& output) {
+        return output.ends_with(M5(1)) || output.find(kHoldingText) != std::string::npos;
+      },
+      kLongWait));
+  ASSERT_FALSE(other->Output().find(kHoldingText) != std::string::npos)
+      << "a program remains for the other copy: the holder gave back a count it had read before";
+  const auto otherEnding = other->Wait(kLongWait);
+  ASSERT_TRUE(otherEnding) << other->Output();
+  EXPECT_EQ(otherEnding->exitStatus, 0);
+  EXPECT_EQ(other->Output(), M1(-1) + M2() + M4() + M5(1));
+  EXPECT_EQ(directory.Read("cur.dat"), "1\n");
+}
+
+// Every open of a run is interrupted once (EINTR) before it goes through: the run is the same as
+// without interruptions.
+TEST(LaunchTest, InterruptedOpensAreRepeated) {
+  if (kProgramEmulated) GTEST_SKIP() << "strace would see the emulator's calls";
+  ScratchDirectory directory;
+  directory.Write("cnt.dat", "1\n");
+  auto copy = StartCopy(directory, OutputKind::File,
+                        ChildOptions{.traceOptions = {"-e", "trace=open", "-e", "signal=none", "-e",
+                                                      "inject=open:error=EINTR:when=1+2"}});
+  const auto ending = copy->Wait(kLongWait);
+  ASSERT_TRUE(ending);
+  EXPECT_TRUE(ending->exited);
+  EXPECT_EQ(ending->exitStatus, 0);
+  EXPECT_EQ(copy->Output(), ShortRun(1));
+  EXPECT_EQ(directory.Read("cur.dat"), "1\n");
+  EXPECT_FALSE(directory.Exists("cur.mutex"));
+  EXPECT_FALSE(directory.Exists("base.mutex"));
+
+  // Each interrupted open of a name in the directory is made again at once. (Under the
+  // sanitizers their own opens take some of the interruptions.)
+  std::vector<std::string> opens;
+  for (const auto& line : copy->TracedCalls()) {
+    if (line.starts_with("open(")) opens.push_back(line);
+  }
+  const auto name = [](const std::string& line) { return line.substr(0, line.find(',')); };
+  int interrupted = 0;
+  for (std::size_t i = 0; i < opens.size(); ++i) {
+    if (opens[i].starts_with("open(\"/") || opens[i].find("EINTR") == std::string::npos) continue;
+    ++interrupted;
+    ASSERT_LT(i + 1, opens.size()) << opens[i];
+    EXPECT_EQ(name(opens[i + 1]), name(opens[i])) << opens[i];
+  }
+  EXPECT_GE(interrupted, 5);
+}
+
 TEST(LaunchTest, WaitsSilentlyWhileTheCounterLockIsHeld) {
   ScratchDirectory directory;
   directory.Write("cnt.dat", "1\n");
@@ -373,7 +484,7 @@ TEST(LaunchTest, ManyCopiesLoseNoUpdate) {
     for (auto& copy : copies) ended += copy->Running() ? 0 : 1;
     return ended;
   };
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(5);
   while (!(endedCount() >= kEnded &&
            WaitForContent(directory, "cur.dat", "1\n", std::chrono::milliseconds(0)))) {
     ASSERT_LT(std::chrono::steady_clock::now(), until) << endedCount() << " ended";

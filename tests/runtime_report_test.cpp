@@ -329,8 +329,13 @@ TEST(FailureTest, FailingHandlerReportsTheHandlersFailure) {
 
 // The probe writes the address of the faulting instruction (in decimal) before the fault.
 TEST(FaultTest, FaultsStopWithTheirCodeAtTheFaultingInstruction) {
+  // The floating-point faults are x87 exceptions raised at the waiting instruction after the
+  // operation; the bus error is a read of a mapped page past the end of a shrunk file.
   const std::pair<const char*, const char*> cases[] = {{"segmentation-fault", "216"},
-                                                       {"division-by-zero", "200"}};
+                                                       {"division-by-zero", "200"},
+                                                       {"floating-point-overflow", "205"},
+                                                       {"floating-point-underflow", "206"},
+                                                       {"bus-error", "214"}};
   for (const auto& [scenario, code] : cases) {
     SCOPED_TRACE(scenario);
     const Finished run = RunProbe(scenario);
@@ -415,7 +420,7 @@ TEST(SignalTest, TerminateAndInterruptEndTheProcessWithoutReport) {
                                     .directory = directory.path(),
                                     .output = c.kind});
     // The marker is made after the line is written: then the child spins.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto until = std::chrono::steady_clock::now() + test_support::kDefaultDeadline;
     while (!directory.Exists("spinning") && std::chrono::steady_clock::now() < until) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));  // polling interval only
     }

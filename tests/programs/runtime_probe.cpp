@@ -3,6 +3,10 @@
 // the outermost one and its frame is the last of every backtrace. Everything goes through the
 // runtime: no stdio, no heap of its own.
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <string_view>
 
@@ -17,6 +21,8 @@
 // Labels on the faulting instructions, so that the report's address can be compared with them.
 extern "C" const char ProbeFaultingStore[];
 extern "C" const char ProbeFaultingDivision[];
+extern "C" const char ProbeFaultingWait[];
+extern "C" const char ProbeFaultingLoad[];
 
 namespace {
 
@@ -187,6 +193,64 @@ void CleanupInsideCatchAll() {
       "idivl %2"
       : "+a"(quotient), "+d"(high)
       : "r"(divisor));
+}
+
+// x87 control words: every exception masked but overflow, or but underflow.
+constexpr std::uint16_t kOverflowUnmasked = 0x037F & ~0x08;
+constexpr std::uint16_t kUnderflowUnmasked = 0x037F & ~0x10;
+
+// Scales 1 by 2 to the power exponent in the x87 unit, beyond the range of its own format. With
+// the exception unmasked the result is scaled back into range, exactly, so that no other flag
+// is raised; the exception is pending until the next waiting instruction, which faults.
+[[gnu::noipa]] void ScaleOutOfRange(std::uint16_t controlWord, std::int32_t exponent) {
+  __asm__ volatile(
+      "fldcw %0\n\t"
+      "fildl %1\n\t"
+      "fld1\n\t"
+      "fscale\n"
+      ".globl ProbeFaultingWait\n"
+      "ProbeFaultingWait:\n\t"
+      "fwait"
+      :
+      : "m"(controlWord), "m"(exponent)
+      : "st", "st(1)", "memory");
+}
+
+// Maps a page of a file, shrinks the file to nothing and reads the page: the page has no file
+// behind it any more.
+[[gnu::noipa]] void ReadPastTheEndOfShrunkFile() {
+  const long page = sysconf(_SC_PAGESIZE);
+  const int handle = open("shrinking.dat", O_RDWR | O_CREAT | O_TRUNC, 0600);
+  if (handle < 0 || ftruncate(handle, page) != 0) FailWithCode(1);
+  void* const mapped = mmap(nullptr, page, PROT_READ, MAP_SHARED, handle, 0);
+  if (mapped == MAP_FAILED || ftruncate(handle, 0) != 0) FailWithCode(1);
+  std::uint32_t byte;
+  __asm__ volatile(
+      ".globl ProbeFaultingLoad\n"
+      "ProbeFaultingLoad:\n\t"
+      "movzbl (%1), %0"
+      : "=r"(byte)
+      : "r"(mapped)
+      : "memory");
+  Spins = byte;
+}
+
+void FloatingPointOverflow() {
+  WriteAddressLine("fault at ", ProbeFaultingWait);
+  ScaleOutOfRange(kOverflowUnmasked, 20000);
+  WriteLine("not reached");
+}
+
+void FloatingPointUnderflow() {
+  WriteAddressLine("fault at ", ProbeFaultingWait);
+  ScaleOutOfRange(kUnderflowUnmasked, -20000);
+  WriteLine("not reached");
+}
+
+void BusError() {
+  WriteAddressLine("fault at ", ProbeFaultingLoad);
+  ReadPastTheEndOfShrunkFile();
+  WriteLine("not reached");
 }
 
 void SegmentationFault() {
@@ -454,6 +518,9 @@ constexpr Scenario kScenarios[] = {
     {"cleanup-inside-catch-all", CleanupInsideCatchAll},
     {"segmentation-fault", SegmentationFault},
     {"division-by-zero", DivisionByZero},
+    {"floating-point-overflow", FloatingPointOverflow},
+    {"floating-point-underflow", FloatingPointUnderflow},
+    {"bus-error", BusError},
     {"caught-fault", CaughtFault},
     {"broken-frame-chain", BrokenFrameChain},
     {"no-frame", NoFrame},

@@ -16,14 +16,15 @@
 #include <regex>
 #include <sstream>
 
+#include "tests/support/run_directory.hpp"
+
 namespace test_support {
 namespace {
 
 std::atomic<int> counter{0};
 
 std::string NewTemporaryPath(const char* what) {
-  return "/tmp/launch-limiter-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++) +
-         "." + what;
+  return RunDirectory() + "/child-" + std::to_string(counter++) + "." + what;
 }
 
 std::string ReadWholeFile(const std::string& path) {
@@ -91,9 +92,11 @@ ChildProcess::ChildProcess(const ChildOptions& options) {
   const int errorFd = open(errorPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
 
   std::vector<std::string> words;
-  if (options.traceWrites) {
+  if (options.traceWrites || !options.traceOptions.empty()) {
     tracePath_ = NewTemporaryPath("trace");
-    words = {"strace", "-qq", "-e", "trace=write", "-e", "signal=none", "-o", tracePath_};
+    words = {"strace", "-qq", "-o", tracePath_};
+    if (options.traceWrites) words.insert(words.end(), {"-e", "trace=write", "-e", "signal=none"});
+    words.insert(words.end(), options.traceOptions.begin(), options.traceOptions.end());
   }
   words.push_back(options.program);
   words.insert(words.end(), options.arguments.begin(), options.arguments.end());
@@ -104,10 +107,14 @@ ChildProcess::ChildProcess(const ChildOptions& options) {
     chown(options.directory.c_str(), *options.user, *options.user);
   }
 
+  const pid_t parent = getpid();
   pid_ = fork();
   if (pid_ == 0) {
-    // A test that crashes must not leave busy-waiting copies behind.
+    // A test that crashes must not leave busy-waiting copies behind, not even when it ends
+    // between the fork and this call. The run directory's guardian kills the rest of the group
+    // (a traced program, which strace's end would only set free).
     prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);
     setsid();
     if (chdir(options.directory.c_str()) != 0) ChildFail("chdir");
     const int nullFd = open("/dev/null", O_RDONLY);
@@ -124,6 +131,7 @@ ChildProcess::ChildProcess(const ChildOptions& options) {
     execvp(argv[0], argv.data());
     ChildFail("exec");
   }
+  RegisterChild(pid_);
   close(outputFd);
   close(errorFd);
   if (parentFd >= 0) StartReader(parentFd);
@@ -192,6 +200,7 @@ bool ChildProcess::Reap(bool block) {
     ending.signal = WTERMSIG(status);
   }
   ending_ = ending;
+  UnregisterChild(pid_);
   return true;
 }
 
@@ -211,13 +220,21 @@ bool ChildProcess::Running() {
 
 void ChildProcess::Signal(int signal) {
   if (ending_) return;
+  if (signal == SIGKILL) {
+    KillAndReap();
+    return;
+  }
   kill(pid_, signal);
-  if (signal == SIGKILL) Reap(true);
+}
+
+void ChildProcess::SignalGroup(int signal) {
+  if (!ending_) kill(-pid_, signal);
 }
 
 Ending ChildProcess::KillAndReap() {
   if (!ending_) {
-    kill(pid_, SIGKILL);
+    kill(-pid_, SIGKILL);
+    kill(pid_, SIGKILL);  // should it not lead a group of its own
     Reap(true);
   }
   return *ending_;
@@ -235,6 +252,13 @@ std::vector<long> ChildProcess::WriteSizes(int handle) {
     }
   }
   return sizes;
+}
+
+std::vector<std::string> ChildProcess::TracedCalls() {
+  std::vector<std::string> lines;
+  std::ifstream in(tracePath_);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
 }
 
 }  // namespace test_support

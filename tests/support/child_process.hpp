@@ -25,7 +25,14 @@ struct ChildOptions {
   bool traceWrites = false;
   // When set, the child drops to this user and group before it starts the program.
   std::optional<uid_t> user;
+  // When not empty, the program runs under strace with these options after the others, such as
+  // {"-e", "inject=open:error=EINTR:when=1+2"}; TracedCalls() gives what strace recorded.
+  std::vector<std::string> traceOptions;
 };
+
+// How long a test waits for a state before it fails: enough for a build under the sanitizers
+// with every processor busy.
+inline constexpr std::chrono::minutes kDefaultDeadline{3};
 
 // How a child ended.
 struct Ending {
@@ -53,20 +60,25 @@ class ChildProcess {
 
   // Polls until predicate(Output()) holds; false when the deadline passes first.
   bool WaitForOutput(const std::function<bool(const std::string&)>& predicate,
-                     std::chrono::milliseconds deadline = std::chrono::seconds(20));
+                     std::chrono::milliseconds deadline = kDefaultDeadline);
   bool WaitForOutputContaining(const std::string& text, int times = 1,
-                               std::chrono::milliseconds deadline = std::chrono::seconds(20));
+                               std::chrono::milliseconds deadline = kDefaultDeadline);
 
   // Waits for the child to end; nothing when the deadline passes first.
-  std::optional<Ending> Wait(std::chrono::milliseconds deadline = std::chrono::seconds(20));
+  std::optional<Ending> Wait(std::chrono::milliseconds deadline = kDefaultDeadline);
   // True while the child has not ended.
   bool Running();
   // Sends a signal; for SIGKILL the child is also reaped.
   void Signal(int signal);
+  // Sends a signal to the child's process group: under strace, to strace and the program.
+  void SignalGroup(int signal);
+  // Kills the child's process group (a traced program with its strace) and reaps the child.
   Ending KillAndReap();
 
   // With traceWrites: the byte counts of the write calls the program made on the handle.
   std::vector<long> WriteSizes(int handle);
+  // Under strace: the lines of its record, as far as written.
+  std::vector<std::string> TracedCalls();
 
  private:
   void StartReader(int fd);

@@ -61,6 +61,28 @@ inline std::unique_ptr<ChildProcess> StartCopy(const ScratchDirectory& directory
   return std::make_unique<ChildProcess>(options);
 }
 
+// Whether the program under test runs through an emulator: strace then sees the emulator's
+// system calls, not the program's.
+#ifdef LAUNCH_LIMITER_PROGRAM_EMULATED
+inline constexpr bool kProgramEmulated = LAUNCH_LIMITER_PROGRAM_EMULATED;
+#else
+inline constexpr bool kProgramEmulated = false;
+#endif
+
+// Polls until a line of the child's strace record holds text; false when the deadline passes
+// first.
+inline bool WaitForTracedLine(ChildProcess& child, const std::string& text,
+                              std::chrono::milliseconds deadline = kDefaultDeadline) {
+  const auto until = std::chrono::steady_clock::now() + deadline;
+  for (;;) {
+    for (const auto& line : child.TracedCalls()) {
+      if (line.find(text) != std::string::npos) return true;
+    }
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));  // polling interval only
+  }
+}
+
 // Puts the program into the directory, so that a user without access to the build tree can run
 // it; returns its path.
 inline std::string CopyProgramInto(const ScratchDirectory& directory) {
@@ -87,7 +109,7 @@ inline std::regex AnyReportAtEnd(int code) {
 // Polls until the file holds exactly `content`; false when the deadline passes first.
 inline bool WaitForContent(const ScratchDirectory& directory, const std::string& name,
                            const std::string& content,
-                           std::chrono::milliseconds deadline = std::chrono::seconds(30)) {
+                           std::chrono::milliseconds deadline = kDefaultDeadline) {
   const auto until = std::chrono::steady_clock::now() + deadline;
   for (;;) {
     // Read only what exists: a copy may have removed the file between the test and the read.
@@ -120,8 +142,8 @@ inline bool CanSwitchUser() {
   return geteuid() == 0;
 }
 
-// Generous: busy copies compete for the processors.
-inline constexpr std::chrono::seconds kLongWait{60};
+// Generous: busy copies compete for the processors, under the sanitizers too.
+inline constexpr std::chrono::seconds kLongWait{kDefaultDeadline};
 // A bounded window in which something must not happen.
 inline constexpr std::chrono::milliseconds kQuietWindow{300};
 

@@ -9,10 +9,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/run_directory.hpp"
+
 namespace test_support {
 
 ScratchDirectory::ScratchDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "launch-limiter-XXXXXX").string();
+  std::string pattern = RunDirectory() + "/scratch-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
   path_ = pattern;
 }

@@ -6,8 +6,8 @@
 
 namespace test_support {
 
-// A fresh, empty directory under the system's temporary directory, removed with everything in
-// it when the object goes.
+// A fresh, empty directory in the test process's run directory, removed with everything in it
+// when the object goes (and with the run directory should the process end without that).
 class ScratchDirectory {
  public:
   ScratchDirectory();
