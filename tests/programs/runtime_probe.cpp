@@ -5,7 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
-#include <unistd.h>
+#include <sys/syscall.h>
 
 #include <cstdint>
 #include <string_view>
@@ -15,6 +15,7 @@
 #include "runtime/process.hpp"
 #include "runtime/protected_blocks.hpp"
 #include "runtime/standard_files.hpp"
+#include "runtime/system_calls.hpp"
 #include "runtime/text_file.hpp"
 #include "runtime/whole_number_io.hpp"
 
@@ -216,14 +217,38 @@ constexpr std::uint16_t kUnderflowUnmasked = 0x037F & ~0x10;
       : "st", "st(1)", "memory");
 }
 
+constexpr long kPageSize = 4096;  // on x86 and x86-64 alike
+
+// mmap of a whole shared, read-only page of a file, made directly: the probe has no C library
+// in the release build. Nothing on failure.
+void* MapPage(int handle) {
+  long result;
+#if defined(__x86_64__)
+  register long flags __asm__("r10") = MAP_SHARED;
+  register long file __asm__("r8") = handle;
+  register long offset __asm__("r9") = 0;
+  __asm__ volatile("syscall"
+                   : "=a"(result)
+                   : "a"(SYS_mmap), "D"(0), "S"(kPageSize), "d"(PROT_READ), "r"(flags), "r"(file),
+                     "r"(offset)
+                   : "rcx", "r11", "memory");
+#elif defined(__i386__)
+  // The old mmap call of i386 takes its six arguments from memory.
+  const long arguments[6] = {0, kPageSize, PROT_READ, MAP_SHARED, handle, 0};
+  __asm__ volatile("int $0x80" : "=a"(result) : "a"(SYS_mmap), "b"(arguments) : "memory");
+#endif
+  return result < 0 && result > -4096 ? nullptr : reinterpret_cast<void*>(result);
+}
+
 // Maps a page of a file, shrinks the file to nothing and reads the page: the page has no file
 // behind it any more.
 [[gnu::noipa]] void ReadPastTheEndOfShrunkFile() {
-  const long page = sysconf(_SC_PAGESIZE);
-  const int handle = open("shrinking.dat", O_RDWR | O_CREAT | O_TRUNC, 0600);
-  if (handle < 0 || ftruncate(handle, page) != 0) FailWithCode(1);
-  void* const mapped = mmap(nullptr, page, PROT_READ, MAP_SHARED, handle, 0);
-  if (mapped == MAP_FAILED || ftruncate(handle, 0) != 0) FailWithCode(1);
+  const long handle = runtime::os::Open("shrinking.dat", O_RDWR | O_CREAT | O_TRUNC, 0600);
+  if (handle < 0 || runtime::os::Ftruncate(static_cast<int>(handle), kPageSize) != 0)
+    FailWithCode(1);
+  void* const mapped = MapPage(static_cast<int>(handle));
+  if (mapped == nullptr || runtime::os::Ftruncate(static_cast<int>(handle), 0) != 0)
+    FailWithCode(1);
   std::uint32_t byte;
   __asm__ volatile(
       ".globl ProbeFaultingLoad\n"
