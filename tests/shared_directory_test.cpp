@@ -262,6 +262,37 @@ INSTANTIATE_TEST_SUITE_P(Locks, HeldLockTest,
                                                       M1(2) + M2() + M3(2), false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Deleting "cur.dat" starts counting afresh; a copy on another host then reads the new file, not
+// the one it knew before.
+TEST_F(SharedDirectoryTest, CounterFileCreatedAnewThroughOneMountIsReadThroughTheOther) {
+  directory().Write(kHostA, "cnt.dat", "1\n");
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    auto known = StartCopyOn(kHostB);
+    const auto knownEnding = known->Wait(kSharedWait);
+    ASSERT_TRUE(knownEnding);
+    EXPECT_EQ(knownEnding->exitStatus, 0);
+    EXPECT_EQ(known->Output(), ShortRun(1));
+
+    directory().Remove(kHostA, "cur.dat");
+    auto recreating = StartCopyOn(kHostA);
+    const auto recreatingEnding = recreating->Wait(kSharedWait);
+    ASSERT_TRUE(recreatingEnding);
+    EXPECT_EQ(recreatingEnding->exitStatus, 0);
+    EXPECT_EQ(recreating->Output(), ShortRun(1));
+
+    auto reading = StartCopyOn(kHostB);
+    const auto readingEnding = reading->Wait(kSharedWait);
+    ASSERT_TRUE(readingEnding);
+    EXPECT_EQ(readingEnding->exitStatus, 0);
+    EXPECT_EQ(reading->Output(), ShortRun(1));
+    EXPECT_EQ(directory().Read(kHostA, "cur.dat"), "1\n");
+    EXPECT_FALSE(directory().Exists(kHostA, "cur.mutex"));
+    // A copy that stopped left "cur.mutex" behind: the next round would wait for ever.
+    if (HasFailure()) return;
+  }
+}
+
 TEST_F(SharedDirectoryTest, HolderSeesTheCountChangedThroughTheOtherMount) {
   directory().Write(kHostA, "cnt.dat", "3\n");
   auto holder = StartCopyOn(kHostB);
