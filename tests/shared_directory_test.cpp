@@ -218,6 +218,10 @@ struct HeldLockCase {
   bool ends;                 // whether the copy then runs to its end
 };
 
+void PrintTo(const HeldLockCase& param, std::ostream* out) {
+  *out << param.name;
+}
+
 class HeldLockTest : public SharedDirectoryTest,
                      public testing::WithParamInterface<HeldLockCase> {};
 
