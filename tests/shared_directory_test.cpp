@@ -34,6 +34,7 @@ class SharedDirectoryTest : public testing::Test {
     const auto mounts = SharedMounts();
     if (!mounts) GTEST_SKIP() << kSharedMountsVariable << " does not name two mounts";
     directory_ = std::make_unique<SharedDirectory>(*mounts);
+    ASSERT_FALSE(HasFailure());
   }
 
   const SharedDirectory& directory() const { return *directory_; }
@@ -54,7 +55,7 @@ class SharedDirectoryTest : public testing::Test {
   }
 
  private:
-  // Declared first in the test body's scope: copies are killed before it is removed.
+  // Outlives the copies a test starts: they are killed before the directory is removed.
   std::unique_ptr<SharedDirectory> directory_;
 };
 

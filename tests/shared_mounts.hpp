@@ -51,6 +51,15 @@ class SharedDirectory {
     }
     const std::string name = std::filesystem::path(pattern).filename();
     paths_ = {pattern, mounts[kHostB] + "/" + name};
+    // Made through one mount, it must be there through the other before a copy starts in it.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (access(paths_[kHostB].c_str(), X_OK) != 0) {
+      if (std::chrono::steady_clock::now() > until) {
+        ADD_FAILURE() << paths_[kHostB] << " does not appear";
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));  // polling interval only
+    }
   }
   ~SharedDirectory() {
     std::error_code ignored;
