@@ -2,7 +2,10 @@
  * is then started and takes the last unit, so A leaves. Measured: from just before B is started
  * (fork) to the moment A has ended and been reaped. Each round runs in a fresh directory; B,
  * which then holds the main lock, is killed and reaped.
- * Usage: release_latency PROGRAM ROUNDS; prints one latency in microseconds per line. */
+ * Usage: release_latency PROGRAM ROUNDS [DIRECTORY_A DIRECTORY_B]; prints one latency in
+ * microseconds per line. With the two directories (one directory of a shared file system seen
+ * through two mounts), A runs in the first and B in the second; otherwise both run in a fresh
+ * temporary directory. */
 
 #define _GNU_SOURCE
 #include <fcntl.h>
@@ -14,9 +17,10 @@
 #include <time.h>
 #include <unistd.h>
 
-static pid_t Start(const char* program) {
+static pid_t Start(const char* program, const char* directory) {
   pid_t pid = fork();
   if (pid == 0) {
+    if (chdir(directory) != 0) _exit(127);
     int null = open("/dev/null", O_WRONLY);
     dup2(null, 1);
     execl(program, program, (char*)NULL);
@@ -32,23 +36,25 @@ static double Now(void) {
 }
 
 int main(int argc, char** argv) {
-  if (argc != 3) return 2;
+  if (argc != 3 && argc != 5) return 2;
   const char* program = argv[1];
   int rounds = atoi(argv[2]);
   char directory[] = "/tmp/release-latency-XXXXXX";
-  if (mkdtemp(directory) == NULL || chdir(directory) != 0) return 1;
+  const char* first_directory = argc == 5 ? argv[3] : mkdtemp(directory);
+  const char* second_directory = argc == 5 ? argv[4] : first_directory;
+  if (first_directory == NULL || chdir(first_directory) != 0) return 1;
   for (int round = 0; round < rounds; ++round) {
     unlink("cur.dat");
     FILE* limit = fopen("cnt.dat", "w");
     fputs("2\n", limit);
     fclose(limit);
-    pid_t first = Start(program);
+    pid_t first = Start(program, first_directory);
     struct stat status;
     /* A holds the main lock once "base.mutex" exists. */
     while (stat("base.mutex", &status) != 0) {
     }
     double started = Now();
-    pid_t second = Start(program);
+    pid_t second = Start(program, second_directory);
     int exitStatus;
     waitpid(first, &exitStatus, 0);
     double ended = Now();
@@ -61,6 +67,6 @@ int main(int argc, char** argv) {
   }
   unlink("cnt.dat");
   unlink("cur.dat");
-  rmdir(directory);
+  if (argc == 3) rmdir(directory);
   return 0;
 }

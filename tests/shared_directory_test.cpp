@@ -1,0 +1,335 @@
+// Copies on two hosts in one directory of a shared network file system, each host standing as
+// one mount of the same volume. Every case runs in a fresh subdirectory of the volume; copies
+// alternate between the mounts, and the files are checked through the mount the last copy did
+// not use. Skipped unless LAUNCH_LIMITER_SHARED_MOUNTS names the two mounts
+// (scripts/shared-directory-tests sets up a volume and runs these tests).
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/shared_mounts.hpp"
+#include "tests/support/child_process.hpp"
+#include "tests/support/launch_fixture.hpp"
+
+namespace {
+
+using namespace test_support;
+
+// Every file operation crosses FUSE and a network connection, and waiting copies keep every
+// processor busy: a step may take long.
+constexpr std::chrono::minutes kSharedWait{5};
+// A window in which something must not happen; a copy on the other mount needs more time than
+// a local one to do it if it were going to.
+constexpr std::chrono::seconds kSharedQuiet{3};
+
+class SharedDirectoryTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const auto mounts = SharedMounts();
+    if (!mounts) GTEST_SKIP() << kSharedMountsVariable << " does not name two mounts";
+    directory_ = std::make_unique<SharedDirectory>(*mounts);
+    ASSERT_FALSE(HasFailure());
+  }
+
+  const SharedDirectory& directory() const { return *directory_; }
+
+  std::unique_ptr<ChildProcess> StartCopyOn(Host host) const {
+    ChildOptions options;
+    options.program = LAUNCH_LIMITER_PROGRAM;
+    options.directory = directory_->On(host);
+    options.output = OutputKind::Terminal;  // each line arrives as it is written
+    return std::make_unique<ChildProcess>(options);
+  }
+
+  // Rewrites "cur.dat" through one mount under the counter lock, as a copy would.
+  void SetCount(Host host, int count) const {
+    ASSERT_TRUE(directory().TakeLock(host, "cur.mutex", kSharedWait));
+    directory().Write(host, "cur.dat", std::to_string(count) + "\n");
+    directory().Remove(host, "cur.mutex");
+  }
+
+ private:
+  // Outlives the copies a test starts: they are killed before the directory is removed.
+  std::unique_ptr<SharedDirectory> directory_;
+};
+
+// The number after `text` on a line that starts with it.
+std::optional<int> NumberAfter(const std::string& line, std::string_view text) {
+  if (!line.starts_with(text) || line.size() == text.size()) return std::nullopt;
+  try {
+    std::size_t used = 0;
+    const int number = std::stoi(line.substr(text.size()), &used);
+    if (used == line.size() - text.size()) return number;
+  } catch (const std::exception&) {
+  }
+  return std::nullopt;
+}
+
+// The end of a long output, for a failure message.
+std::string LastLines(const std::string& output) {
+  return output.size() <= 400 ? output : output.substr(output.size() - 400);
+}
+
+// Whether output is that of a copy that ran to its end: M1, M2, M3 lines with counts above 0,
+// M4, M5.
+bool RanToItsEnd(const std::string& output) {
+  const auto lines = LinesOf(output);
+  if (!output.ends_with("\n") || lines.size() < 4) return false;
+  if (!NumberAfter(lines.front(), kRecordingText) || lines[1] + "\n" != M2()) return false;
+  for (std::size_t i = 2; i + 2 < lines.size(); ++i) {
+    const auto remaining = NumberAfter(lines[i], kHoldingText);
+    if (!remaining || *remaining <= 0) return false;
+  }
+  return lines[lines.size() - 2] + "\n" == M4() && NumberAfter(lines.back(), kReleasingText);
+}
+
+TEST_F(SharedDirectoryTest, FourCopiesOnAlternatingHostsHandTheMainLockOn) {
+  directory().Write(kHostA, "cnt.dat", "3\n");
+
+  auto a = StartCopyOn(kHostA);
+  ASSERT_TRUE(a->WaitForOutputContaining(M3(2), 1, kSharedWait)) << a->Output();
+  EXPECT_TRUE(a->Output().starts_with(M1(2) + M2() + M3(2))) << a->Output();
+  EXPECT_TRUE(directory().WaitForContent(kHostB, "cur.dat", "2\n", kSharedWait));
+
+  auto b = StartCopyOn(kHostB);
+  ASSERT_TRUE(b->WaitForOutputContaining(M2(), 1, kSharedWait)) << b->Output();
+  EXPECT_EQ(b->Output(), M1(1) + M2());
+  EXPECT_TRUE(directory().WaitForContent(kHostA, "cur.dat", "1\n", kSharedWait));
+
+  // The third launch takes the last unit: A, on the other host, gives its own back and ends.
+  auto c = StartCopyOn(kHostA);
+  ASSERT_TRUE(c->WaitForOutputContaining(M2(), 1, kSharedWait)) << c->Output();
+  EXPECT_TRUE(c->Output().starts_with(M1(0) + M2())) << c->Output();
+  const auto endingA = a->Wait(kSharedWait);
+  ASSERT_TRUE(endingA);
+  EXPECT_EQ(endingA->exitStatus, 0);
+  EXPECT_TRUE(RanToItsEnd(a->Output())) << a->Output();
+  EXPECT_TRUE(a->Output().ends_with(M4() + M5(1))) << a->Output();
+  EXPECT_TRUE(directory().WaitForContent(kHostB, "cur.dat", "1\n", kSharedWait));
+
+  // B or C takes the main lock over, whichever host it is on.
+  ChildProcess* holder = nullptr;
+  ChildProcess* queued = nullptr;
+  ASSERT_TRUE(b->WaitForOutput(
+      [&](const std::string&) {
+        if (b->Output().find(M3(1)) != std::string::npos) holder = b.get(), queued = c.get();
+        if (c->Output().find(M3(1)) != std::string::npos) holder = c.get(), queued = b.get();
+        return holder != nullptr;
+      },
+      kSharedWait));
+  EXPECT_EQ(queued->Output().find(kHoldingText), std::string::npos) << queued->Output();
+
+  auto d = StartCopyOn(kHostB);
+  ASSERT_TRUE(d->WaitForOutputContaining(M2(), 1, kSharedWait)) << d->Output();
+  EXPECT_TRUE(d->Output().starts_with(M1(0) + M2())) << d->Output();
+  const auto endingHolder = holder->Wait(kSharedWait);
+  ASSERT_TRUE(endingHolder);
+  EXPECT_EQ(endingHolder->exitStatus, 0);
+  EXPECT_TRUE(RanToItsEnd(holder->Output())) << holder->Output();
+  EXPECT_TRUE(holder->Output().ends_with(M3(1) + M4() + M5(1))) << holder->Output();
+  EXPECT_TRUE(directory().WaitForContent(kHostA, "cur.dat", "1\n", kSharedWait));
+
+  ChildProcess* next = nullptr;
+  ASSERT_TRUE(d->WaitForOutput(
+      [&](const std::string&) {
+        if (queued->Output().find(M3(1)) != std::string::npos) next = queued;
+        if (d->Output().find(M3(1)) != std::string::npos) next = d.get();
+        return next != nullptr;
+      },
+      kSharedWait));
+  ChildProcess* other = next == d.get() ? queued : d.get();
+  EXPECT_EQ(other->Output().find(kHoldingText), std::string::npos) << other->Output();
+  EXPECT_TRUE(next->Running());
+  EXPECT_TRUE(other->Running());
+  EXPECT_EQ(directory().Read(kHostA, "cur.dat"), "1\n");
+  EXPECT_EQ(directory().Read(kHostB, "cur.dat"), "1\n");
+}
+
+TEST_F(SharedDirectoryTest, ManyCopiesOnAlternatingHostsLoseNoUnit) {
+  constexpr int kCopies = 12;
+  constexpr int kLimit = 3;
+  directory().Write(kHostA, "cnt.dat", std::to_string(kLimit) + "\n");
+  std::vector<std::unique_ptr<ChildProcess>> copies;
+  for (int i = 0; i < kCopies; ++i) copies.push_back(StartCopyOn(i % 2 ? kHostB : kHostA));
+
+  // All but limit - 1 copies end; one of the rest holds the main lock with one program
+  // remaining. Wait for that whole state, seen through both mounts.
+  int ended = 0;
+  ChildProcess* holder = nullptr;
+  const auto settled = [&] {
+    ended = 0;
+    holder = nullptr;
+    for (const auto& copy : copies) {
+      if (!copy->Running()) {
+        ++ended;
+      } else if (copy->Output().ends_with(M3(1))) {
+        holder = copy.get();
+      }
+    }
+    return ended >= kCopies - kLimit + 1 && holder != nullptr &&
+           directory().Read(kHostA, "cur.dat") == "1\n" &&
+           directory().Read(kHostB, "cur.dat") == "1\n" && directory().Exists(kHostB, "base.mutex");
+  };
+  const auto until = std::chrono::steady_clock::now() + kSharedWait;
+  while (!settled() && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // polling interval only
+  }
+  ASSERT_TRUE(settled()) << ended << " copies ended; cur.dat through A: "
+                         << directory().Read(kHostA, "cur.dat").value_or("(none)");
+  EXPECT_EQ(ended, kCopies - kLimit + 1);
+
+  // And it stays so: the two that are left keep waiting.
+  std::this_thread::sleep_for(kSharedQuiet);  // a window in which nothing may end
+  int running = 0;
+  for (const auto& copy : copies) {
+    if (copy->Running()) {
+      ++running;
+      if (copy.get() != holder) {
+        EXPECT_EQ(copy->Output().find(kHoldingText), std::string::npos) << copy->Output();
+        EXPECT_TRUE(copy->Output().ends_with(M2())) << copy->Output();
+      }
+      continue;
+    }
+    const auto ending = copy->Wait(kSharedWait);
+    ASSERT_TRUE(ending);
+    EXPECT_TRUE(ending->exited);
+    EXPECT_EQ(ending->exitStatus, 0);
+    EXPECT_TRUE(RanToItsEnd(copy->Output())) << copy->Output();
+  }
+  EXPECT_EQ(running, kLimit - 1);
+  EXPECT_TRUE(holder->Running());
+  EXPECT_EQ(directory().Read(kHostA, "cur.dat"), "1\n");
+  EXPECT_TRUE(directory().Exists(kHostA, "base.mutex"));
+}
+
+// A lock file made through one mount holds a copy on the other host, silently, until it is
+// removed through the first.
+struct HeldLockCase {
+  const char* name;
+  const char* limit;
+  const char* lock;
+  std::string whileHeld;     // the whole output while the lock is held
+  std::string afterRelease;  // how the output then begins
+  bool ends;                 // whether the copy then runs to its end
+};
+
+void PrintTo(const HeldLockCase& param, std::ostream* out) {
+  *out << param.name;
+}
+
+class HeldLockTest : public SharedDirectoryTest,
+                     public testing::WithParamInterface<HeldLockCase> {};
+
+TEST_P(HeldLockTest, HoldsACopyOnTheOtherHostUntilRemoved) {
+  const auto& param = GetParam();
+  directory().Write(kHostA, "cnt.dat", param.limit);
+  ASSERT_TRUE(directory().TakeLock(kHostA, param.lock, kSharedWait));
+
+  auto copy = StartCopyOn(kHostB);
+  ASSERT_TRUE(copy->WaitForOutput(
+      [&](const std::string& output) { return output == param.whileHeld; }, kSharedWait))
+      << copy->Output();
+  EXPECT_FALSE(copy->WaitForOutput(
+      [&](const std::string& output) { return output != param.whileHeld; }, kSharedQuiet))
+      << copy->Output();
+  EXPECT_TRUE(copy->Running());
+  EXPECT_TRUE(directory().Exists(kHostB, param.lock));
+
+  directory().Remove(kHostA, param.lock);
+  ASSERT_TRUE(copy->WaitForOutput(
+      [&](const std::string& output) { return output.starts_with(param.afterRelease); },
+      kSharedWait))
+      << copy->Output();
+  if (param.ends) {
+    const auto ending = copy->Wait(kSharedWait);
+    ASSERT_TRUE(ending);
+    EXPECT_EQ(ending->exitStatus, 0);
+    EXPECT_EQ(copy->Output(), param.afterRelease);
+    EXPECT_TRUE(directory().WaitForContent(kHostA, "cur.dat", "1\n", kSharedWait));
+    EXPECT_FALSE(directory().Exists(kHostA, param.lock));
+  } else {
+    // The copy took the lock itself: the file is back, seen through the first mount.
+    EXPECT_TRUE(directory().Exists(kHostA, param.lock));
+    EXPECT_TRUE(copy->Running());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, HeldLockTest,
+                         testing::Values(HeldLockCase{"CounterLock", "1\n", "cur.mutex", "",
+                                                      ShortRun(1), true},
+                                         HeldLockCase{"MainLock", "3\n", "base.mutex", M1(2) + M2(),
+                                                      M1(2) + M2() + M3(2), false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Deleting "cur.dat" starts counting afresh; a copy on another host then reads the new file, not
+// the one it knew before.
+TEST_F(SharedDirectoryTest, CounterFileCreatedAnewThroughOneMountIsReadThroughTheOther) {
+  directory().Write(kHostA, "cnt.dat", "1\n");
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    auto known = StartCopyOn(kHostB);
+    const auto knownEnding = known->Wait(kSharedWait);
+    ASSERT_TRUE(knownEnding);
+    EXPECT_EQ(knownEnding->exitStatus, 0);
+    EXPECT_EQ(known->Output(), ShortRun(1));
+
+    directory().Remove(kHostA, "cur.dat");
+    auto recreating = StartCopyOn(kHostA);
+    const auto recreatingEnding = recreating->Wait(kSharedWait);
+    ASSERT_TRUE(recreatingEnding);
+    EXPECT_EQ(recreatingEnding->exitStatus, 0);
+    EXPECT_EQ(recreating->Output(), ShortRun(1));
+
+    auto reading = StartCopyOn(kHostB);
+    const auto readingEnding = reading->Wait(kSharedWait);
+    ASSERT_TRUE(readingEnding);
+    EXPECT_EQ(readingEnding->exitStatus, 0);
+    EXPECT_EQ(reading->Output(), ShortRun(1));
+    EXPECT_EQ(directory().Read(kHostA, "cur.dat"), "1\n");
+    EXPECT_FALSE(directory().Exists(kHostA, "cur.mutex"));
+    // A copy that stopped left "cur.mutex" behind: the next round would wait for ever.
+    if (HasFailure()) return;
+  }
+}
+
+TEST_F(SharedDirectoryTest, HolderSeesTheCountChangedThroughTheOtherMount) {
+  directory().Write(kHostA, "cnt.dat", "3\n");
+  auto holder = StartCopyOn(kHostB);
+  ASSERT_TRUE(holder->WaitForOutputContaining(M3(2), 1, kSharedWait)) << holder->Output();
+
+  // Each count written through A shows in the M3 lines of the copy on B.
+  const std::vector<int> counts = {2, 5, 1};
+  for (std::size_t i = 1; i < counts.size(); ++i) {
+    ASSERT_NO_FATAL_FAILURE(SetCount(kHostA, counts[i]));
+    ASSERT_TRUE(holder->WaitForOutputContaining(M3(counts[i]), 1, kSharedWait))
+        << LastLines(holder->Output());
+  }
+  ASSERT_NO_FATAL_FAILURE(SetCount(kHostA, 0));
+  const auto ending = holder->Wait(kSharedWait);
+  ASSERT_TRUE(ending);
+  EXPECT_EQ(ending->exitStatus, 0);
+  const std::string output = holder->Output();
+  EXPECT_TRUE(RanToItsEnd(output)) << output;
+  EXPECT_TRUE(output.ends_with(M3(1) + M4() + M5(1)));
+  EXPECT_TRUE(directory().WaitForContent(kHostA, "cur.dat", "1\n", kSharedWait));
+
+  // The counts appear in the order they were written, never an older one after a newer.
+  std::map<int, std::size_t> phase;
+  for (std::size_t i = 0; i < counts.size(); ++i) phase[counts[i]] = i;
+  std::size_t current = 0;
+  for (const auto& line : LinesOf(output)) {
+    const auto count = NumberAfter(line, kHoldingText);
+    if (!count) continue;
+    ASSERT_TRUE(phase.contains(*count)) << line;
+    EXPECT_GE(phase[*count], current) << line;
+    current = phase[*count];
+  }
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+#pragma once
+
+// A directory of a shared network file system seen through two mounts that stand for two hosts.
+// The mount points come from LAUNCH_LIMITER_SHARED_MOUNTS ("MOUNT_A:MOUNT_B"), which
+// scripts/with-shared-directory sets; without it the tests that need them are skipped.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace test_support {
+
+inline constexpr const char* kSharedMountsVariable = "LAUNCH_LIMITER_SHARED_MOUNTS";
+
+// The two mount points, or nothing when the variable is unset or malformed.
+inline std::optional<std::array<std::string, 2>> SharedMounts() {
+  const char* value = getenv(kSharedMountsVariable);
+  if (value == nullptr) return std::nullopt;
+  const std::string text = value;
+  const auto colon = text.find(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return std::nullopt;
+  return std::array<std::string, 2>{text.substr(0, colon), text.substr(colon + 1)};
+}
+
+// Which of the two mounts a path goes through.
+enum Host { kHostA = 0, kHostB = 1 };
+
+inline Host OtherHost(Host host) {
+  return host == kHostA ? kHostB : kHostA;
+}
+
+// A fresh subdirectory of the shared file system, made through the first mount and seen through
+// both; removed with everything in it when the object goes.
+class SharedDirectory {
+ public:
+  explicit SharedDirectory(const std::array<std::string, 2>& mounts) {
+    std::string pattern = mounts[kHostA] + "/case-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) {
+      ADD_FAILURE() << "mkdtemp failed under " << mounts[kHostA];
+      return;
+    }
+    const std::string name = std::filesystem::path(pattern).filename();
+    paths_ = {pattern, mounts[kHostB] + "/" + name};
+    // Made through one mount, it must be there through the other before a copy starts in it.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (access(paths_[kHostB].c_str(), X_OK) != 0) {
+      if (std::chrono::steady_clock::now() > until) {
+        ADD_FAILURE() << paths_[kHostB] << " does not appear";
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));  // polling interval only
+    }
+  }
+  ~SharedDirectory() {
+    std::error_code ignored;
+    if (!paths_[kHostA].empty()) std::filesystem::remove_all(paths_[kHostA], ignored);
+  }
+  SharedDirectory(const SharedDirectory&) = delete;
+  SharedDirectory& operator=(const SharedDirectory&) = delete;
+
+  const std::string& On(Host host) const { return paths_[host]; }
+  std::string PathOf(Host host, const std::string& name) const { return On(host) + "/" + name; }
+
+  // Writes a whole file through one mount (created or truncated).
+  void Write(Host host, const std::string& name, const std::string& content) const {
+    std::ofstream out(PathOf(host, name), std::ios::binary | std::ios::trunc);
+    out << content;
+    out.close();
+    if (!out) ADD_FAILURE() << "cannot write " << PathOf(host, name);
+  }
+  // The content of a file read through one mount; nothing when it cannot be read.
+  std::optional<std::string> Read(Host host, const std::string& name) const {
+    std::ifstream in(PathOf(host, name), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return content;
+  }
+  bool Exists(Host host, const std::string& name) const {
+    return access(PathOf(host, name).c_str(), F_OK) == 0;
+  }
+  void Remove(Host host, const std::string& name) const {
+    if (unlink(PathOf(host, name).c_str()) != 0) ADD_FAILURE() << "cannot remove " << name;
+  }
+  // Creates a lock file as a copy of the program would, retrying while it exists; false when the
+  // deadline passes first.
+  bool TakeLock(Host host, const std::string& name, std::chrono::milliseconds deadline) const {
+    const auto until = std::chrono::steady_clock::now() + deadline;
+    for (;;) {
+      const int fd = open(PathOf(host, name).c_str(), O_RDONLY | O_CREAT | O_EXCL, 0700);
+      if (fd >= 0) {
+        close(fd);
+        return true;
+      }
+      if (std::chrono::steady_clock::now() > until) return false;
+    }
+  }
+  // Polls until the file holds exactly `content` read through the given mount.
+  bool WaitForContent(Host host, const std::string& name, const std::string& content,
+                      std::chrono::milliseconds deadline) const {
+    const auto until = std::chrono::steady_clock::now() + deadline;
+    for (;;) {
+      if (Read(host, name) == content) return true;
+      if (std::chrono::steady_clock::now() > until) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));  // polling interval only
+    }
+  }
+
+ private:
+  std::array<std::string, 2> paths_;
+};
+
+}  // namespace test_support
