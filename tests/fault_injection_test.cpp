@@ -347,19 +347,6 @@ INSTANTIATE_TEST_SUITE_P(Handles, ClosedHandlesTest,
 
 // --- Locks held by others ---------------------------------------------------------------------
 
-// Takes "cur.mutex" as a copy would.
-bool TakeCounterLock(const ScratchDirectory& directory) {
-  const auto until = std::chrono::steady_clock::now() + kLongWait;
-  for (;;) {
-    const int fd = open(directory.PathOf("cur.mutex").c_str(), O_RDONLY | O_CREAT | O_EXCL, 0700);
-    if (fd >= 0) {
-      close(fd);
-      return true;
-    }
-    if (std::chrono::steady_clock::now() > until) return false;
-  }
-}
-
 // Waits until the output has stopped growing for a quiet window.
 void WaitForQuiet(ChildProcess& copy) {
   std::string last;

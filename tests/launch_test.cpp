@@ -55,19 +55,6 @@ bool IsStartOfLoop(const std::string& output, const std::string& head,
   return expected.compare(0, output.size(), output) == 0;
 }
 
-// Takes "cur.mutex" as a copy would, so that "cur.dat" can be changed under the counter lock.
-bool TakeCounterLock(const ScratchDirectory& directory) {
-  const auto until = std::chrono::steady_clock::now() + kLongWait;
-  for (;;) {
-    const int fd = open(directory.PathOf("cur.mutex").c_str(), O_RDONLY | O_CREAT | O_EXCL, 0700);
-    if (fd >= 0) {
-      close(fd);
-      return true;
-    }
-    if (std::chrono::steady_clock::now() > until) return false;
-  }
-}
-
 int FileCount(const ScratchDirectory& directory) {
   int count = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(directory.path())) {
@@ -207,14 +194,8 @@ TEST(LaunchTest, FourCopiesHandTheMainLockOn) {
   EXPECT_TRUE(holder->Output().ends_with(M3(1) + M4() + M5(1)));
   EXPECT_TRUE(WaitForContent(directory, "cur.dat", "1\n"));
 
-  ChildProcess* next = nullptr;
-  ASSERT_TRUE(d->WaitForOutput(
-      [&](const std::string&) {
-        if (queued->Output().find(M3(1)) != std::string::npos) next = queued;
-        if (d->Output().find(M3(1)) != std::string::npos) next = d.get();
-        return next != nullptr;
-      },
-      kLongWait));
+  ChildProcess* next = WaitForNextHolder(*queued, *d, M3(1), kLongWait);
+  ASSERT_NE(next, nullptr);
   ChildProcess* other = next == d.get() ? queued : d.get();
   EXPECT_EQ(other->Output().find(kHoldingText), std::string::npos) << other->Output();
   EXPECT_TRUE(next->Running());

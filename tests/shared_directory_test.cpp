@@ -135,14 +135,8 @@ TEST_F(SharedDirectoryTest, FourCopiesOnAlternatingHostsHandTheMainLockOn) {
   EXPECT_TRUE(holder->Output().ends_with(M3(1) + M4() + M5(1))) << holder->Output();
   EXPECT_TRUE(directory().WaitForContent(kHostA, "cur.dat", "1\n", kSharedWait));
 
-  ChildProcess* next = nullptr;
-  ASSERT_TRUE(d->WaitForOutput(
-      [&](const std::string&) {
-        if (queued->Output().find(M3(1)) != std::string::npos) next = queued;
-        if (d->Output().find(M3(1)) != std::string::npos) next = d.get();
-        return next != nullptr;
-      },
-      kSharedWait));
+  ChildProcess* next = WaitForNextHolder(*queued, *d, M3(1), kSharedWait);
+  ASSERT_NE(next, nullptr);
   ChildProcess* other = next == d.get() ? queued : d.get();
   EXPECT_EQ(other->Output().find(kHoldingText), std::string::npos) << other->Output();
   EXPECT_TRUE(next->Running());

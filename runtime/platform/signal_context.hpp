@@ -1,7 +1,7 @@
 #pragma once
 
 // What the fault handler reads and changes in the context that the kernel saved at a fault.
-// One implementation per processor (x86_64/, i386/), with the same names.
+// The register layout comes from saved_registers.hpp of each processor (x86_64/, i386/).
 
 #include <cstdint>
 

@@ -3,6 +3,7 @@
 // Helpers for tests that start copies of the real program: the progress lines, copies in a
 // scratch directory, the shape of the run-time error report and polling of files.
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -146,5 +147,36 @@ inline bool CanSwitchUser() {
 inline constexpr std::chrono::seconds kLongWait{kDefaultDeadline};
 // A bounded window in which something must not happen.
 inline constexpr std::chrono::milliseconds kQuietWindow{300};
+
+// Takes "cur.mutex" as a copy would, so that "cur.dat" can be changed under the counter lock;
+// false when the deadline passes first.
+inline bool TakeCounterLock(const ScratchDirectory& directory,
+                            std::chrono::milliseconds deadline = kLongWait) {
+  const auto until = std::chrono::steady_clock::now() + deadline;
+  for (;;) {
+    const int fd = open(directory.PathOf("cur.mutex").c_str(), O_RDONLY | O_CREAT | O_EXCL, 0700);
+    if (fd >= 0) {
+      close(fd);
+      return true;
+    }
+    if (std::chrono::steady_clock::now() > until) return false;
+  }
+}
+
+// Of two copies queued for the main lock, the one that takes it over and writes `line` first
+// (both retry, so which one is a matter of timing); null when neither does before the deadline.
+inline ChildProcess* WaitForNextHolder(ChildProcess& first, ChildProcess& second,
+                                       const std::string& line,
+                                       std::chrono::milliseconds deadline = kLongWait) {
+  ChildProcess* next = nullptr;
+  second.WaitForOutput(
+      [&](const std::string& secondOutput) {
+        if (first.Output().find(line) != std::string::npos) next = &first;
+        if (secondOutput.find(line) != std::string::npos) next = &second;
+        return next != nullptr;
+      },
+      deadline);
+  return next;
+}
 
 }  // namespace test_support

@@ -1,0 +1,22 @@
+#pragma once
+
+// Where the kernel's saved context on i386 keeps what the fault handler reads and changes, as
+// the C library's header lays it out (only the types are used).
+
+#include <sys/ucontext.h>
+
+#include <type_traits>
+
+namespace runtime::platform {
+
+inline constexpr int kInstructionRegister = REG_EIP;
+inline constexpr int kFrameRegister = REG_EBP;
+inline constexpr int kFlagsRegister = REG_EFL;
+// The registers in which fault_entry.S expects the code, the faulting address and the frame.
+inline constexpr int kEntryRegisters[3] = {REG_EAX, REG_EDX, REG_ECX};
+
+inline auto& SavedStatusWord(std::remove_pointer_t<fpregset_t>& state) {
+  return state.sw;
+}
+
+}  // namespace runtime::platform
