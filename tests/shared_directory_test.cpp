@@ -292,6 +292,25 @@ TEST_F(SharedDirectoryTest, CounterFileCreatedAnewThroughOneMountIsReadThroughTh
   }
 }
 
+// A count rewritten through one mount is what the next copy on the other mount reads, at once:
+// each round writes a count of the same length as the last one, within the same second, which a
+// client that keeps the old text cached would serve again.
+TEST_F(SharedDirectoryTest, CountRewrittenThroughOneMountIsReadFreshThroughTheOther) {
+  directory().Write(kHostA, "cnt.dat", "1\n");
+  for (int count = -1; count >= -9; --count) {
+    SCOPED_TRACE(count);
+    ASSERT_NO_FATAL_FAILURE(SetCount(kHostA, count));
+    auto copy = StartCopyOn(kHostB);
+    const auto ending = copy->Wait(kSharedWait);
+    ASSERT_TRUE(ending);
+    EXPECT_EQ(ending->exitStatus, 0);
+    // Below 1, the copy runs to its end at once and gives its unit back.
+    EXPECT_EQ(copy->Output(), ShortRun(count));
+    EXPECT_EQ(directory().Read(kHostA, "cur.dat"), std::to_string(count) + "\n");
+    if (HasFailure()) return;
+  }
+}
+
 TEST_F(SharedDirectoryTest, HolderSeesTheCountChangedThroughTheOtherMount) {
   directory().Write(kHostA, "cnt.dat", "3\n");
   auto holder = StartCopyOn(kHostB);
