@@ -10,10 +10,12 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "tests/support/child_process.hpp"
+#include "tests/support/launch_fixture.hpp"
 #include "tests/support/scratch_directory.hpp"
 
 namespace {
@@ -338,6 +340,9 @@ TEST(FaultTest, FaultsStopWithTheirCodeAtTheFaultingInstruction) {
                                                        {"bus-error", "214"}};
   for (const auto& [scenario, code] : cases) {
     SCOPED_TRACE(scenario);
+    // An emulator (qemu) computes in floating point without raising x87 exceptions.
+    if (test_support::kProgramEmulated && std::string_view(scenario).starts_with("floating-point"))
+      continue;
     const Finished run = RunProbe(scenario);
     ExpectExitStatus(run, std::stoi(code));
     std::smatch match;

@@ -33,4 +33,14 @@ ProcessEntry:
         .cfi_endproc
         .size   ProcessEntry, .-ProcessEntry
 
+// The kernel's system-call entry, from the auxiliary vector (see process_start.S), or null: then
+// system calls use int $0x80, as in a hosted build, which has no _start of its own.
+        .bss
+        .globl  SystemCallEntry
+        .type   SystemCallEntry, @object
+        .align  4
+SystemCallEntry:
+        .zero   4
+        .size   SystemCallEntry, 4
+
         .section .note.GNU-stack,"",@progbits
