@@ -21,62 +21,47 @@ long Address(const void* pointer) {
   return reinterpret_cast<long>(pointer);
 }
 
+// The call, made again at once while it fails with EINTR (and, for reads and writes, EAGAIN).
+template <typename... Arguments>
+long Repeated(bool againWhenBusy, long number, Arguments... arguments) {
+  long result;
+  do {
+    result = SystemCall(number, static_cast<long>(arguments)...);
+  } while (result == -EINTR || (againWhenBusy && result == -EAGAIN));
+  return result;
+}
+
+constexpr bool kWhileInterrupted = false;
+constexpr bool kWhileInterruptedOrBusy = true;
+
 }  // namespace
 
 long Open(const char* name, int flags, int permissions) {
-  long result;
-  do {
-    result = SystemCall(SYS_open, Address(name), flags | kLargeFile, permissions);
-  } while (result == -EINTR);
-  return result;
+  return Repeated(kWhileInterrupted, SYS_open, Address(name), flags | kLargeFile, permissions);
 }
 
 long Close(int handle) {
-  long result;
-  do {
-    result = SystemCall(SYS_close, handle);
-  } while (result == -EINTR);
-  return result;
+  return Repeated(kWhileInterrupted, SYS_close, handle);
 }
 
 long Read(int handle, void* bytes, std::size_t count) {
-  long result;
-  do {
-    result = SystemCall(SYS_read, handle, Address(bytes), static_cast<long>(count));
-  } while (result == -EINTR || result == -EAGAIN);
-  return result;
+  return Repeated(kWhileInterruptedOrBusy, SYS_read, handle, Address(bytes), count);
 }
 
 long Write(int handle, const void* bytes, std::size_t count) {
-  long result;
-  do {
-    result = SystemCall(SYS_write, handle, Address(bytes), static_cast<long>(count));
-  } while (result == -EINTR || result == -EAGAIN);
-  return result;
+  return Repeated(kWhileInterruptedOrBusy, SYS_write, handle, Address(bytes), count);
 }
 
 long Ftruncate(int handle, long length) {
-  long result;
-  do {
-    result = SystemCall(SYS_ftruncate, handle, length);
-  } while (result == -EINTR);
-  return result;
+  return Repeated(kWhileInterrupted, SYS_ftruncate, handle, length);
 }
 
 long Unlink(const char* name) {
-  long result;
-  do {
-    result = SystemCall(SYS_unlink, Address(name));
-  } while (result == -EINTR);
-  return result;
+  return Repeated(kWhileInterrupted, SYS_unlink, Address(name));
 }
 
 long PollNow(pollfd* handles, unsigned long count) {
-  long result;
-  do {
-    result = SystemCall(SYS_poll, Address(handles), static_cast<long>(count), 0);
-  } while (result == -EINTR);
-  return result;
+  return Repeated(kWhileInterrupted, SYS_poll, Address(handles), count, 0);
 }
 
 bool IsTerminal(int handle) {
