@@ -16,9 +16,15 @@ constexpr int kLockFilePermissions = 0700;
 }  // namespace
 
 void Lock(const char* name) {
+  volatile bool held = false;
+  Lock(name, held);
+}
+
+void Lock(const char* name, volatile bool& held) {
   for (;;) {
-    // Interrupted opens are repeated inside Open.
-    const long result = runtime::os::Open(name, O_RDONLY | O_CREAT | O_EXCL, kLockFilePermissions);
+    // Interrupted opens are repeated inside OpenRecordingSuccess.
+    const long result = runtime::os::OpenRecordingSuccess(name, O_RDONLY | O_CREAT | O_EXCL,
+                                                          kLockFilePermissions, held);
     if (result >= 0) {
       runtime::os::Close(static_cast<int>(result));
       return;

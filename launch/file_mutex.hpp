@@ -11,6 +11,11 @@ namespace launch {
 // does not hold the lock, and a cleanup that released it could delete another copy's lock.
 void Lock(const char* name);
 
+// Lock that sets `held` the moment the lock file is created, before anything else runs: a
+// failure (a fault signal, whoever sent it) finds it set as soon as the lock is held, and unset
+// while the lock is another copy's, so that a cleanup knows whether to release it.
+void Lock(const char* name, volatile bool& held);
+
 // Releases the lock by deleting its file. A file already gone counts as released. When the file
 // cannot be deleted the lock stays held for ever, so the process stops like a failed Lock: with
 // that failure's code and the report, running no handler and no cleanup.

@@ -20,9 +20,11 @@ constexpr char CounterLock[] = "cur.mutex";
 // Held by one copy for the whole of its wait for the count to fall.
 constexpr char MainLock[] = "base.mutex";
 
-// Whether this copy holds the counter lock in the waiting loop: set as soon as Lock returns,
-// cleared once Unlock has released it. A failure (a fault signal, whoever sent it) can strike
-// while Lock still waits for the lock of another copy, and the cleanup must not delete that.
+// Whether this copy holds the counter lock in the waiting loop: set by Lock the moment the lock
+// file is created (before its handle is closed), cleared once Unlock has released it. A failure
+// (a fault signal, whoever sent it) can strike while Lock still waits for the lock of another
+// copy, and the cleanup must not delete that; or right after the create, and then the cleanup
+// must.
 volatile bool HoldsCounterLock = false;
 
 // 32-bit two's-complement addition that wraps instead of overflowing.
@@ -53,8 +55,7 @@ void LaunchSequence() {
   // Hold the main lock while programs remain: a busy loop, each pass under the counter lock.
   for (;;) {
     CleanupBlock {
-      Lock(CounterLock);
-      HoldsCounterLock = true;
+      Lock(CounterLock, HoldsCounterLock);
       OpenCounterFile();  // no recreation here: a vanished counter file is a failure
       ReadRemaining();
       if (Remaining <= 0) break;

@@ -64,6 +64,9 @@ void FaultSignalHandler(int signal, void*, void* context) {
     default:  // SIGSEGV, SIGILL
       break;
   }
+  // A signal sent from outside arrives as a system call returns: the one that took a lock may
+  // have succeeded without the caller knowing yet.
+  platform::RecordInterruptedSuccess(context);
   os::UnblockSignal(signal);
   EndBacktraceOnFault();
   platform::ContinueInHandleRunTimeError(context, code);

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "runtime/platform/recorded_system_call.hpp"
 #include "system_call.hpp"
 
 namespace runtime::os {
@@ -38,6 +39,15 @@ constexpr bool kWhileInterruptedOrBusy = true;
 
 long Open(const char* name, int flags, int permissions) {
   return Repeated(kWhileInterrupted, SYS_open, Address(name), flags | kLargeFile, permissions);
+}
+
+long OpenRecordingSuccess(const char* name, int flags, int permissions, volatile bool& succeeded) {
+  long result;
+  do {
+    result = SystemCallRecordingSuccess(SYS_open, Address(name), flags | kLargeFile, permissions,
+                                        &succeeded);
+  } while (result == -EINTR);
+  return result;
 }
 
 long Close(int handle) {

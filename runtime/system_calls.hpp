@@ -12,6 +12,9 @@ namespace runtime::os {
 
 // open, repeated while it fails with EINTR. O_LARGEFILE is added to every open.
 long Open(const char* name, int flags, int permissions);
+// open, repeated while it fails with EINTR, that sets `succeeded` the moment it succeeds: a fault
+// signal that arrives after the call returned finds it set (the fault handler completes it).
+long OpenRecordingSuccess(const char* name, int flags, int permissions, volatile bool& succeeded);
 // close, repeated while it fails with EINTR.
 long Close(int handle);
 // read and write, repeated while they fail with EINTR or EAGAIN.

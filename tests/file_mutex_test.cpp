@@ -1,11 +1,17 @@
 // The lock files as copies of the real program take, hold and leave them.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <random>
 #include <regex>
+#include <string>
+#include <thread>
 
 #include "tests/support/child_process.hpp"
 #include "tests/support/launch_fixture.hpp"
@@ -92,6 +98,44 @@ TEST(FileMutexTest, OneCopyAtATimeHoldsTheMainLock) {
 
   directory.Remove("base.mutex");
   ASSERT_TRUE(waiter->WaitForOutputContaining(M3(1), 1, kLongWait)) << waiter->Output();
+}
+
+// A fault signal sent at a random moment of a holder's wait: most passes spend their time in the
+// system calls, and a signal from outside arrives as one of them returns, often the create of
+// "cur.mutex" itself. Whatever it interrupts, the copy stops with 216 and its report and leaves
+// exactly what it owned: the main lock, and the count it took; not the counter lock, which it
+// held at most for the pass it was in, and which no other copy can hold here.
+TEST(FileMutexTest, FaultSignalDuringTheWaitLeavesOnlyTheMainLock) {
+  std::random_device seeds;
+  const unsigned seed = seeds();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> delayMicroseconds(0, 5000);
+  constexpr int kRuns = 40;
+  for (int run = 0; run < kRuns; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    ScratchDirectory directory;
+    directory.Write("cnt.dat", "2\n");
+    auto holder = StartCopy(directory, OutputKind::File);
+    ASSERT_TRUE(holder->WaitForOutputContaining(M3(1), 1, kLongWait)) << holder->Output();
+    // The moment of the signal, not a wait for a state: any moment of the wait will do.
+    std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+    holder->Signal(SIGSEGV);
+    const auto ending = holder->Wait(kLongWait);
+    ASSERT_TRUE(ending) << "still running";
+    ASSERT_TRUE(ending->exited) << "signal " << ending->signal;
+    EXPECT_EQ(ending->exitStatus, 216);
+    const std::string output = holder->Output();
+    const auto report = output.rfind("Runtime error");
+    ASSERT_NE(report, std::string::npos)
+        << output.substr(output.size() - std::min<std::size_t>(output.size(), 300));
+    EXPECT_TRUE(std::regex_match(output.substr(report), AnyReportAtEnd(216)))
+        << output.substr(report);
+    EXPECT_FALSE(directory.Exists("cur.mutex"));
+    EXPECT_TRUE(directory.Exists("base.mutex"));
+    EXPECT_EQ(directory.Read("cur.dat"), "1\n");
+    if (HasFailure()) break;
+  }
 }
 
 // A lock file that cannot be created for any reason but its existence is not waited for: the

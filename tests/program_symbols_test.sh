@@ -16,6 +16,7 @@ check_library() {
     case "$symbol" in
       _ZN6launch* | _ZN7runtime* | ExitSequence | HandleRunTimeError | StartUp | StartValues) continue ;;
       SaveResumePoint | ResumeAt | EnterHandleRunTimeError | RestoreAfterSignal) continue ;;
+      SystemCallRecordingSuccess | SystemCallReturned | SuccessRecorded) continue ;;
       __asan_* | __ubsan_* | __sanitizer_*) continue ;;  # instrumentation of the sanitizer build
     esac
     if ! [[ $symbol =~ $allowed ]]; then

@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "runtime/platform/recorded_system_call.hpp"
 #include "saved_registers.hpp"
 
 namespace runtime::platform {
@@ -31,6 +32,15 @@ bool TakeSavedStatusWord(void* context, unsigned& statusWord) {
   statusWord = saved;
   saved = static_cast<std::remove_reference_t<decltype(saved)>>(statusWord & ~kExceptionFlags);
   return true;
+}
+
+void RecordInterruptedSuccess(void* context) {
+  const greg_t* registers = Registers(context);
+  const auto at = static_cast<std::uintptr_t>(registers[kInstructionRegister]);
+  if (at >= reinterpret_cast<std::uintptr_t>(SystemCallReturned) &&
+      at < reinterpret_cast<std::uintptr_t>(SuccessRecorded) && registers[kResultRegister] >= 0) {
+    *reinterpret_cast<volatile bool*>(registers[kRecordRegister]) = true;
+  }
 }
 
 void ContinueInHandleRunTimeError(void* context, int code) {

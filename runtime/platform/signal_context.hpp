@@ -16,6 +16,11 @@ const void* FaultingFrame(void* context);
 // on. False when the context holds no floating-point state.
 bool TakeSavedStatusWord(void* context, unsigned& statusWord);
 
+// Completes SystemCallRecordingSuccess (recorded_system_call.hpp) when the signal came between
+// its system call and its store: with the program counter between the two labels and a result
+// >= 0, the call has succeeded, and the byte is set as the routine would have set it.
+void RecordInterruptedSuccess(void* context);
+
 // Makes the interrupted thread go on at EnterHandleRunTimeError with the code, the faulting
 // instruction's address and the frame in registers, and with the direction flag clear. Writes
 // nothing but the saved registers.

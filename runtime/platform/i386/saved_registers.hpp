@@ -14,6 +14,9 @@ inline constexpr int kFrameRegister = REG_EBP;
 inline constexpr int kFlagsRegister = REG_EFL;
 // The registers in which fault_entry.S expects the code, the faulting address and the frame.
 inline constexpr int kEntryRegisters[3] = {REG_EAX, REG_EDX, REG_ECX};
+// Where recorded_system_call.S keeps the result and the address of the byte it sets.
+inline constexpr int kResultRegister = REG_EAX;
+inline constexpr int kRecordRegister = REG_ESI;
 
 inline auto& SavedStatusWord(std::remove_pointer_t<fpregset_t>& state) {
   return state.sw;

@@ -1,0 +1,25 @@
+// SystemCallRecordingSuccess(number, first, second, third, succeeded): the system call, and on
+// success the byte *succeeded set to 1 (see recorded_system_call.hpp). Between SystemCallReturned
+// and SuccessRecorded the result is in rax and the byte's address in r8, which the system call
+// leaves alone.
+
+        .text
+        .globl  SystemCallRecordingSuccess
+        .globl  SystemCallReturned
+        .globl  SuccessRecorded
+        .type   SystemCallRecordingSuccess, @function
+SystemCallRecordingSuccess:
+        movq    %rdi, %rax
+        movq    %rsi, %rdi
+        movq    %rdx, %rsi
+        movq    %rcx, %rdx
+        syscall
+SystemCallReturned:
+        testq   %rax, %rax
+        js      1f
+        movb    $1, (%r8)
+SuccessRecorded:
+1:      ret
+        .size   SystemCallRecordingSuccess, .-SystemCallRecordingSuccess
+
+        .section .note.GNU-stack,"",@progbits
