@@ -13,14 +13,9 @@ namespace {
 
 constexpr int kLockFilePermissions = 0700;
 
-}  // namespace
-
-void Lock(const char* name) {
-  volatile bool held = false;
-  Lock(name, held);
-}
-
-void Lock(const char* name, volatile bool& held) {
+// Inlined into both forms of Lock, so that a report of a failed create shows Lock's own return
+// into the launch sequence, as for any other lock.
+[[gnu::always_inline]] inline void TakeLock(const char* name, volatile bool& held) {
   for (;;) {
     // Interrupted opens are repeated inside OpenRecordingSuccess.
     const long result = runtime::os::OpenRecordingSuccess(name, O_RDONLY | O_CREAT | O_EXCL,
@@ -33,6 +28,17 @@ void Lock(const char* name, volatile bool& held) {
       runtime::StopOnRunTimeError(runtime::MapOsError(static_cast<int>(-result)));
     // Another copy holds the lock: try again at once.
   }
+}
+
+}  // namespace
+
+void Lock(const char* name) {
+  volatile bool held = false;
+  TakeLock(name, held);
+}
+
+void Lock(const char* name, volatile bool& held) {
+  TakeLock(name, held);
 }
 
 void Unlock(const char* name) {
