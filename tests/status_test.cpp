@@ -243,22 +243,24 @@ TEST(StatusTest, TouchesNothing) {
   EXPECT_EQ(ending->exitStatus, 1) << traced->Output();
   EXPECT_EQ(Snapshot(directory), before);
   const std::regex changing(
-      "^(creat|unlink|unlinkat|rename|renameat2?|mkdir|mkdirat|rmdir|link|linkat|symlink|"
+      "^(\\d+ +)?(creat|unlink|unlinkat|rename|renameat2?|mkdir|mkdirat|rmdir|link|linkat|symlink|"
       "symlinkat|truncate|ftruncate|chmod|fchmod|fchmodat|chown|fchown|fchownat|lchown|utime|"
       "utimes|utimensat|futimesat|flock|fcntl|pwrite64|writev|pwritev2?)\\(");
-  const std::regex opening("^(open|openat)\\(.*(O_CREAT|O_WRONLY|O_RDWR|O_TRUNC)");
-  const std::regex write("^write\\((\\d+),");
-  int calls = 0;
+  const std::regex opening("^(\\d+ +)?(open|openat)\\(.*(O_CREAT|O_WRONLY|O_RDWR|O_TRUNC)");
+  const std::regex write("^(\\d+ +)?write\\((\\d+),");
+  // That the patterns fit the record: the counter is read with a plain open.
+  const std::regex readingCounter("^(\\d+ +)?open\\(\"cur\\.dat\", O_RDONLY");
+  bool counterRead = false;
   for (const auto& line : traced->TracedCalls()) {
-    ++calls;
+    counterRead = counterRead || std::regex_search(line, readingCounter);
     std::smatch match;
     EXPECT_FALSE(std::regex_search(line, changing)) << line;
     EXPECT_FALSE(std::regex_search(line, opening)) << line;
     if (std::regex_search(line, match, write)) {
-      EXPECT_EQ(match[1], "1") << line;
+      EXPECT_EQ(match[2], "1") << line;
     }
   }
-  EXPECT_GT(calls, 10);
+  EXPECT_TRUE(counterRead);
   EXPECT_TRUE(WaitForTracedLine(*traced, "getdents64(")) << "the trace holds no search of /proc";
 }
 
