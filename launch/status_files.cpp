@@ -59,17 +59,27 @@ std::int64_t Now() {
   return now.seconds;
 }
 
+// Opens the name with flags (O_PATH: the name itself, not its content), runs look on the handle
+// and closes it again. The result is look's, or the failed open's: negated error numbers.
+template <typename Look>
+long LookThrough(const char* name, int flags, Look look) {
+  const long handle = runtime::os::Open(name, O_PATH | flags, 0);
+  if (handle < 0) return handle;
+  const long result = look(static_cast<int>(handle));
+  runtime::os::Close(static_cast<int>(handle));
+  return result;
+}
+
 void LookAtLock(LockFact& lock, std::int64_t now) {
   // O_PATH reaches the name itself, whatever it is, without reading it; a symbolic link is not
   // followed, since a launch's exclusive create fails on it too.
-  const long handle = runtime::os::Open(lock.name, O_PATH | O_NOFOLLOW, 0);
-  if (handle == -ENOENT) {
+  runtime::os::FileStatus status{};
+  const long result = LookThrough(lock.name, O_NOFOLLOW,
+                                  [&](int handle) { return runtime::os::Fstat(handle, status); });
+  if (result == -ENOENT) {
     lock.kind = LockFact::Free;
     return;
   }
-  runtime::os::FileStatus status{};
-  const long result = handle < 0 ? handle : runtime::os::Fstat(static_cast<int>(handle), status);
-  if (handle >= 0) runtime::os::Close(static_cast<int>(handle));
   if (result < 0) {
     lock.kind = LockFact::Unknown;
     lock.error = static_cast<int>(-result);
@@ -117,10 +127,9 @@ void LookAtLocks(Facts& facts) {
 
 void LookAtFileSystem(Facts& facts) {
   FileSystemFact& fact = facts.fileSystem;
-  const long handle = runtime::os::Open(".", O_PATH | O_DIRECTORY, 0);
   std::uint32_t type = 0;
-  const long result = handle < 0 ? handle : runtime::os::Fstatfs(static_cast<int>(handle), type);
-  if (handle >= 0) runtime::os::Close(static_cast<int>(handle));
+  const long result =
+      LookThrough(".", O_DIRECTORY, [&](int handle) { return runtime::os::Fstatfs(handle, type); });
   if (result < 0) {
     fact.kind = FileSystemFact::Unknown;
     fact.error = static_cast<int>(-result);
