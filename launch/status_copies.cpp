@@ -53,6 +53,13 @@ class Text {
   std::size_t length_ = 0;
 };
 
+// "/proc/PID/name".
+Text ProcessFile(std::int32_t pid, std::string_view name) {
+  Text path;
+  path << "/proc/" << pid << "/" << name;
+  return path;
+}
+
 // The whole of a small file (a /proc record), or the negated error number.
 long ReadSmallFile(const char* path, char* bytes, std::size_t size) {
   const long handle = runtime::os::Open(path, O_RDONLY, 0);
@@ -106,30 +113,22 @@ constinit Self Own{};
 
 bool LookAtSelf(int& error) {
   char pid[32];
-  long length = ReadLink("/proc/self", pid, sizeof pid);
-  if (length < 0) {
-    error = static_cast<int>(-length);
-    return false;
+  const long lengths[] = {
+      ReadLink("/proc/self", pid, sizeof pid),
+      ReadLink("/proc/self/exe", Own.program, sizeof Own.program),
+      ReadLink("/proc/self/cwd", Own.directory, sizeof Own.directory),
+      ReadSmallFile("/proc/self/comm", Own.command, sizeof Own.command),
+  };
+  for (long length : lengths) {
+    if (length < 0) {
+      error = static_cast<int>(-length);
+      return false;
+    }
   }
-  Own.pid = static_cast<std::int32_t>(LeadingNumber(std::string_view(pid, length)));
-  length = ReadLink("/proc/self/exe", Own.program, sizeof Own.program);
-  if (length < 0) {
-    error = static_cast<int>(-length);
-    return false;
-  }
-  Own.programName = LastComponent(std::string_view(Own.program, length));
-  length = ReadLink("/proc/self/cwd", Own.directory, sizeof Own.directory);
-  if (length < 0) {
-    error = static_cast<int>(-length);
-    return false;
-  }
-  Own.directoryPath = std::string_view(Own.directory, length);
-  length = ReadSmallFile("/proc/self/comm", Own.command, sizeof Own.command);
-  if (length < 0) {
-    error = static_cast<int>(-length);
-    return false;
-  }
-  Own.commandName = std::string_view(Own.command, length);
+  Own.pid = static_cast<std::int32_t>(LeadingNumber(std::string_view(pid, lengths[0])));
+  Own.programName = LastComponent(std::string_view(Own.program, lengths[1]));
+  Own.directoryPath = std::string_view(Own.directory, lengths[2]);
+  Own.commandName = std::string_view(Own.command, lengths[3]);
   return true;
 }
 
@@ -153,37 +152,27 @@ enum class Match { No, Copy, Refused };
 Match LookAtProcess(std::int32_t pid) {
   // The command name first: it is readable for every process and rules out nearly all.
   char buffer[kPathSize];
-  Text path;
-  path << "/proc/" << pid << "/comm";
-  long length = ReadSmallFile(path.c_str(), buffer, sizeof buffer);
+  long length = ReadSmallFile(ProcessFile(pid, "comm").c_str(), buffer, sizeof buffer);
   if (length < 0 || std::string_view(buffer, length) != Own.commandName) return Match::No;
 
-  Text program;
-  program << "/proc/" << pid << "/exe";
-  length = ReadLink(program.c_str(), buffer, sizeof buffer);
+  length = ReadLink(ProcessFile(pid, "exe").c_str(), buffer, sizeof buffer);
   if (Refused(length)) return Match::Refused;
   if (length < 0 || LastComponent(std::string_view(buffer, length)) != Own.programName) {
     return Match::No;
   }
-  Text directory;
-  directory << "/proc/" << pid << "/cwd";
-  length = ReadLink(directory.c_str(), buffer, sizeof buffer);
+  length = ReadLink(ProcessFile(pid, "cwd").c_str(), buffer, sizeof buffer);
   if (Refused(length)) return Match::Refused;
   if (length < 0 || std::string_view(buffer, length) != Own.directoryPath) return Match::No;
 
-  Text arguments;
-  arguments << "/proc/" << pid << "/cmdline";
-  length = ReadSmallFile(arguments.c_str(), buffer, sizeof buffer);
+  length = ReadSmallFile(ProcessFile(pid, "cmdline").c_str(), buffer, sizeof buffer);
   if (length > 0 && AnswersAnOption(std::string_view(buffer, length))) return Match::No;
   return Match::Copy;
 }
 
 // The read calls a process has made so far (syscr of /proc/PID/io), or -1 once it is gone.
 long ReadCalls(std::int32_t pid) {
-  Text path;
-  path << "/proc/" << pid << "/io";
   char record[512];
-  const long length = ReadSmallFile(path.c_str(), record, sizeof record - 1);
+  const long length = ReadSmallFile(ProcessFile(pid, "io").c_str(), record, sizeof record - 1);
   if (length <= 0) return -1;
   record[length] = 0;
   const std::string_view text(record, length);
