@@ -13,7 +13,7 @@ struct NumberFact {
   enum Kind { Number, Missing, Unreadable, NotANumber } kind = Missing;
   std::int32_t value = 0;
   std::uint16_t code = 0;  // the code a launch stops with, when it does
-  bool empty = false;      // a Number read from an empty (or blank) file
+  bool empty = false;      // a Number read from a file of no bytes at all
 };
 
 struct LockFact {
