@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "launch/launch_sequence.hpp"
+#include "launch/status.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/standard_files.hpp"
 #include "runtime/whole_number_io.hpp"
@@ -11,13 +12,14 @@ namespace launch {
 namespace {
 
 constexpr std::string_view kHelpLines[] = {
-    "Usage: launch-limiter [--help | --version]",
+    "Usage: launch-limiter [--help | --version | --status]",
     "Records this launch, then holds it back until enough other launches have been",
     "recorded. Copies started in one directory coordinate only through four files there:",
     "  cnt.dat     the limit: how many programs are permitted (read, never written)",
     "  cur.dat     the counter: how many programs remain (created from the limit)",
     "  cur.mutex   the lock around every use of the counter",
     "  base.mutex  the main lock, held by the copy that waits for the count to fall",
+    "--status reports the state of the working directory and changes nothing.",
     "Exit status: 0 after a normal end, else the code of the failure that stopped it.",
     "See man launch-limiter for the progress lines, recovery and the exit codes.",
 };
@@ -37,14 +39,29 @@ void WriteLine(std::string_view line) {
   IoChecked(runtime::WriteLineEnd(runtime::StandardOutput));
 }
 
+struct Option {
+  std::string_view name;
+  Routine routine;
+};
+constexpr Option kOptions[] = {
+    {"--help", WriteHelp}, {"--version", WriteVersion}, {"--status", WriteStatus}};
+
 }  // namespace
 
 Routine ChooseRoutine(int argumentCount, char** arguments) {
   if (argumentCount == 2) {
-    if (IsArgument(arguments[1], "--help")) return WriteHelp;
-    if (IsArgument(arguments[1], "--version")) return WriteVersion;
+    for (const Option& option : kOptions) {
+      if (IsArgument(arguments[1], option.name)) return option.routine;
+    }
   }
   return LaunchSequence;
+}
+
+bool IsOption(const char* argument) {
+  for (const Option& option : kOptions) {
+    if (IsArgument(argument, option.name)) return true;
+  }
+  return false;
 }
 
 void WriteHelp() {

@@ -4,6 +4,7 @@
 
 #include "launch/counter_store.hpp"
 #include "launch/file_mutex.hpp"
+#include "launch/lock_names.hpp"
 #include "launch/progress_lines.hpp"
 
 namespace launch {
@@ -14,11 +15,6 @@ std::int32_t Limit;
 std::int32_t Remaining;
 
 namespace {
-
-// Held for a few file operations around every use of the counter file.
-constexpr char CounterLock[] = "cur.mutex";
-// Held by one copy for the whole of its wait for the count to fall.
-constexpr char MainLock[] = "base.mutex";
 
 // Whether this copy holds the counter lock in the waiting loop: set by Lock the moment the lock
 // file is created (before its handle is closed), cleared once Unlock has released it. A failure

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "file_status.hpp"
 #include "runtime/platform/recorded_system_call.hpp"
 #include "system_call.hpp"
 
@@ -68,6 +69,40 @@ long Ftruncate(int handle, long length) {
 
 long Unlink(const char* name) {
   return Repeated(kWhileInterrupted, SYS_unlink, Address(name));
+}
+
+long Getdents64(int handle, void* bytes, std::size_t count) {
+  return Repeated(kWhileInterrupted, SYS_getdents64, handle, Address(bytes), count);
+}
+
+long Readlinkat(int directory, const char* name, char* text, std::size_t size) {
+  return SystemCall(SYS_readlinkat, directory, Address(name), Address(text),
+                    static_cast<long>(size));
+}
+
+long Fstat(int handle, FileStatus& status) {
+  platform::KernelFileStatus kernel;
+  const long result = platform::FileStatusCall(handle, kernel);
+  if (result >= 0) {
+    status.inode = platform::InodeOf(kernel);
+    status.mode = kernel.mode;
+    status.size = platform::SizeOf(kernel);
+    status.modifiedSeconds = static_cast<std::int64_t>(kernel.modified);
+    status.modifiedNanoseconds = static_cast<std::int64_t>(kernel.modifiedNanoseconds);
+  }
+  return result;
+}
+
+long Fstatfs(int handle, std::uint32_t& type) {
+  platform::KernelFileSystemStatus kernel;
+  const long result = platform::FileSystemStatusCall(handle, kernel);
+  // The magic numbers are 32 bits wide, also where the field is a long.
+  if (result >= 0) type = static_cast<std::uint32_t>(kernel.type);
+  return result;
+}
+
+long ClockGettime(int clock, TimeValue& time) {
+  return SystemCall(SYS_clock_gettime, clock, Address(&time));
 }
 
 long PollNow(pollfd* handles, unsigned long count) {

@@ -24,6 +24,29 @@ long Write(int handle, const void* bytes, std::size_t count);
 long Ftruncate(int handle, long length);
 // unlink, repeated while it fails with EINTR.
 long Unlink(const char* name);
+// getdents64: fills bytes with the kernel's 64-bit directory records of an open directory;
+// 0 at its end.
+long Getdents64(int handle, void* bytes, std::size_t count);
+// readlinkat: the target of a symbolic link, without a terminating zero; its length.
+long Readlinkat(int directory, const char* name, char* text, std::size_t size);
+// What the status of a file is read for.
+struct FileStatus {
+  std::uint64_t inode;
+  std::uint32_t mode;
+  std::int64_t size;
+  std::int64_t modifiedSeconds;  // since the epoch
+  std::int64_t modifiedNanoseconds;
+};
+// fstat (fstat64 on i386).
+long Fstat(int handle, FileStatus& status);
+// fstatfs (fstatfs64 on i386): the type number of the file system an open file lies on.
+long Fstatfs(int handle, std::uint32_t& type);
+// The kernel's time record of clock_gettime.
+struct TimeValue {
+  long seconds;
+  long nanoseconds;
+};
+long ClockGettime(int clock, TimeValue& time);
 // poll with timeout 0: reports at once, never waits.
 long PollNow(pollfd* handles, unsigned long count);
 // The terminal test: ioctl TCGETS succeeds.

@@ -1,4 +1,5 @@
-// The two informational options, and every other argument list, through the real program.
+// The informational options, and every other argument list, through the real program (--status
+// has tests of its own).
 
 #include <gtest/gtest.h>
 
@@ -42,8 +43,8 @@ TEST(CommandLineTest, HelpAndVersionChangeNothing) {
       EXPECT_EQ(output, "launch-limiter " LAUNCH_LIMITER_VERSION "\n");
     } else {
       EXPECT_EQ(output.rfind("Usage: launch-limiter", 0), 0u) << output;
-      for (const char* text :
-           {"cnt.dat", "cur.dat", "cur.mutex", "base.mutex", "Exit status", "man launch-limiter"})
+      for (const char* text : {"cnt.dat", "cur.dat", "cur.mutex", "base.mutex", "--status",
+                               "Exit status", "man launch-limiter"})
         EXPECT_NE(output.find(text), std::string::npos) << text;
       EXPECT_EQ(output.back(), '\n');
     }
@@ -52,8 +53,15 @@ TEST(CommandLineTest, HelpAndVersionChangeNothing) {
 
 // Anything but exactly one of the two options is ignored: the launch runs as without arguments.
 TEST(CommandLineTest, OtherArgumentsLaunchAsUsual) {
-  const std::vector<std::vector<std::string>> argumentLists = {
-      {"--bogus"}, {"--help", "extra"}, {"extra", "--version"}, {"--HELP"}, {"--help="}, {""}};
+  const std::vector<std::vector<std::string>> argumentLists = {{"--bogus"},
+                                                               {"--help", "extra"},
+                                                               {"extra", "--version"},
+                                                               {"--HELP"},
+                                                               {"--help="},
+                                                               {""},
+                                                               {"--status", "extra"},
+                                                               {"--statu"},
+                                                               {"--status "}};
   for (const auto& arguments : argumentLists) {
     SCOPED_TRACE(testing::PrintToString(arguments));
     ScratchDirectory directory;

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -343,6 +344,37 @@ TEST_F(SharedDirectoryTest, HolderSeesTheCountChangedThroughTheOtherMount) {
     EXPECT_GE(phase[*count], current) << line;
     current = phase[*count];
   }
+}
+
+// --status on a shared directory cannot see copies on the other host, so a lock held there is
+// not called stale: the report says why instead.
+TEST_F(SharedDirectoryTest, StatusCallsNoLockStaleThatACopyOnTheOtherHostMayHold) {
+  directory().Write(kHostA, "cnt.dat", "3\n");
+  auto holder = StartCopyOn(kHostB);
+  ASSERT_TRUE(holder->WaitForOutputContaining(M3(2), 1, kSharedWait)) << holder->Output();
+
+  ChildOptions options;
+  options.program = LAUNCH_LIMITER_PROGRAM;
+  options.arguments = {"--status"};
+  options.directory = directory().On(kHostA);
+  options.output = OutputKind::File;
+  ChildProcess status(options);
+  const auto ending = status.Wait(kSharedWait);
+  ASSERT_TRUE(ending);
+  EXPECT_EQ(ending->exitStatus, 0) << status.Output();
+  const std::vector<std::string> expected = {
+      "limit: 3", "count: 2", "cur\\.mutex: (free|held for \\d+ s)",
+      "base\\.mutex: held for \\d+ s", "copies running here: 0",
+      "processes of other users not examined: 0",
+      // FUSE for GlusterFS, the kernel's type for other network file systems.
+      "file system: shared \\([0-9A-Za-z]+\\); copies on other hosts cannot be seen",
+      "verdict: cannot tell: copies on other hosts cannot be seen"};
+  const auto lines = LinesOf(status.Output());
+  ASSERT_EQ(lines.size(), expected.size()) << status.Output();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_TRUE(std::regex_match(lines[i], std::regex(expected[i]))) << lines[i];
+  }
+  EXPECT_TRUE(holder->Running());
 }
 
 }  // namespace

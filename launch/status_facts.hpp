@@ -1,0 +1,64 @@
+#pragma once
+
+// What --status finds in the working directory, gathered once and then judged and written out.
+
+#include <cstdint>
+
+#include "launch/lock_names.hpp"
+
+namespace launch::status {
+
+// The limit file or the counter file, read by the rules a launch reads it by.
+struct NumberFact {
+  enum Kind { Number, Missing, Unreadable, NotANumber } kind = Missing;
+  std::int32_t value = 0;
+  std::uint16_t code = 0;  // the code a launch stops with, when it does
+  bool empty = false;      // a Number read from a file of no bytes at all
+};
+
+struct LockFact {
+  const char* name;
+  enum Kind { Free, Held, Unknown } kind = Free;
+  std::int64_t heldSeconds = 0;  // Held: now less the file's modification time
+  int error = 0;                 // Unknown: the error number of the look
+  // Held: which file it is, to tell whether the lock changed hands between two looks.
+  std::uint64_t inode = 0;
+  std::int64_t modifiedSeconds = 0;
+  std::int64_t modifiedNanoseconds = 0;
+  // Held, and held by the same file at the look before the copies were searched.
+  bool heldThroughout = false;
+};
+
+// A copy of the program working in this directory on this host.
+struct CopyFact {
+  std::int32_t pid;
+  enum Role { HoldsMainLock, Queued, CannotTell } role;
+};
+
+inline constexpr int kMaxListedCopies = 64;
+
+struct CopiesFact {
+  bool searched = false;  // false: /proc could not be read
+  int error = 0;          // when not searched
+  int count = 0;          // copies found, listed or not
+  int listed = 0;         // the first ones, in `copies`
+  CopyFact copies[kMaxListedCopies] = {};
+  int unexamined = 0;  // processes by this program's name whose directory could not be read
+};
+
+struct FileSystemFact {
+  enum Kind { Local, Shared, Unknown } kind = Unknown;
+  const char* name = nullptr;  // Shared: the kind of file system
+  int error = 0;               // Unknown: the error number of the look
+};
+
+struct Facts {
+  NumberFact limit;
+  NumberFact count;
+  LockFact counterLock{CounterLock};
+  LockFact mainLock{MainLock};
+  CopiesFact copies;
+  FileSystemFact fileSystem;
+};
+
+}  // namespace launch::status

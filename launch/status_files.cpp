@@ -1,0 +1,147 @@
+#include "launch/status_files.hpp"
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <ctime>
+#include <initializer_list>
+
+#include "launch/counter_store.hpp"
+#include "runtime/io_result.hpp"
+#include "runtime/system_calls.hpp"
+#include "runtime/text_file.hpp"
+#include "runtime/whole_number_io.hpp"
+
+namespace launch::status {
+namespace {
+
+// A record of its own: the launch sequence's records stay untouched.
+runtime::TextFile NumberFile;
+
+// Reads the file as a launch reads it (open, number, rest of line, close) and takes the code
+// the first failing step leaves, instead of stopping.
+NumberFact ReadNumberFile(const char* name, bool missingIsCreated) {
+  NumberFact fact;
+  runtime::IoResultCode = 0;
+  runtime::Bind(NumberFile, name);
+  runtime::OpenForReading(NumberFile);
+  if (runtime::IoResultCode == runtime::kFileNotFound) {
+    fact.kind = NumberFact::Missing;
+    fact.code = missingIsCreated ? 0 : runtime::kFileNotFound;
+    runtime::IoResultCode = 0;
+    return fact;
+  }
+  runtime::os::FileStatus status{};
+  const bool opened = runtime::IoResultCode == 0;
+  if (opened && runtime::os::Fstat(NumberFile.handle, status) < 0) status.size = -1;
+  runtime::ReadWholeNumber(NumberFile, fact.value);
+  runtime::SkipRestOfLine(NumberFile);
+  runtime::Close(NumberFile);
+  fact.code = runtime::IoResultCode;
+  runtime::IoResultCode = 0;
+  if (fact.code == 0) {
+    fact.kind = NumberFact::Number;
+    fact.empty = status.size == 0;
+    return fact;
+  }
+  fact.kind =
+      fact.code == runtime::kInvalidNumber ? NumberFact::NotANumber : NumberFact::Unreadable;
+  // A failed read leaves the file open: close it all the same.
+  if (NumberFile.mode == runtime::FileMode::Input) runtime::Close(NumberFile);
+  runtime::IoResultCode = 0;
+  return fact;
+}
+
+std::int64_t Now() {
+  runtime::os::TimeValue now{};
+  runtime::os::ClockGettime(CLOCK_REALTIME, now);
+  return now.seconds;
+}
+
+// Opens the name with flags (O_PATH: the name itself, not its content), runs look on the handle
+// and closes it again. The result is look's, or the failed open's: negated error numbers.
+template <typename Look>
+long LookThrough(const char* name, int flags, Look look) {
+  const long handle = runtime::os::Open(name, O_PATH | flags, 0);
+  if (handle < 0) return handle;
+  const long result = look(static_cast<int>(handle));
+  runtime::os::Close(static_cast<int>(handle));
+  return result;
+}
+
+void LookAtLock(LockFact& lock, std::int64_t now) {
+  // O_PATH reaches the name itself, whatever it is, without reading it; a symbolic link is not
+  // followed, since a launch's exclusive create fails on it too.
+  runtime::os::FileStatus status{};
+  const long result = LookThrough(lock.name, O_NOFOLLOW,
+                                  [&](int handle) { return runtime::os::Fstat(handle, status); });
+  if (result == -ENOENT) {
+    lock.kind = LockFact::Free;
+    return;
+  }
+  if (result < 0) {
+    lock.kind = LockFact::Unknown;
+    lock.error = static_cast<int>(-result);
+    return;
+  }
+  lock.kind = LockFact::Held;
+  lock.heldSeconds = now - status.modifiedSeconds;
+  lock.inode = status.inode;
+  lock.modifiedSeconds = status.modifiedSeconds;
+  lock.modifiedNanoseconds = status.modifiedNanoseconds;
+}
+
+struct FileSystemType {
+  std::uint32_t magic;
+  const char* name;
+};
+
+// File systems whose directories other hosts may share: copies there cannot all be seen from
+// here. Any FUSE file system counts, since most of them (GlusterFS, sshfs, s3fs) are.
+constexpr FileSystemType kSharedFileSystems[] = {
+    {0x65735546, "FUSE"},   {0x6969, "NFS"},      {0x00C36400, "CephFS"}, {0xFF534D42, "CIFS"},
+    {0xFE534D42, "SMB2"},   {0x517B, "SMB"},      {0x5346414F, "AFS"},    {0x6B414653, "AFS"},
+    {0x73757245, "Coda"},   {0x01021997, "9P"},   {0x7461636F, "OCFS2"},  {0x01161970, "GFS2"},
+    {0x0BD00BD0, "Lustre"}, {0x47504653, "GPFS"}, {0x19830326, "FhGFS"},
+};
+
+}  // namespace
+
+void LookAtNumberFiles(Facts& facts) {
+  facts.limit = ReadNumberFile(kLimitFileName, false);
+  facts.count = ReadNumberFile(kCounterFileName, true);
+}
+
+void LookAtLocks(Facts& facts) {
+  const std::int64_t now = Now();
+  for (LockFact* lock : {&facts.counterLock, &facts.mainLock}) {
+    const LockFact before = *lock;
+    LookAtLock(*lock, now);
+    lock->heldThroughout = before.kind == LockFact::Held && lock->kind == LockFact::Held &&
+                           before.inode == lock->inode &&
+                           before.modifiedSeconds == lock->modifiedSeconds &&
+                           before.modifiedNanoseconds == lock->modifiedNanoseconds;
+  }
+}
+
+void LookAtFileSystem(Facts& facts) {
+  FileSystemFact& fact = facts.fileSystem;
+  std::uint32_t type = 0;
+  const long result =
+      LookThrough(".", O_DIRECTORY, [&](int handle) { return runtime::os::Fstatfs(handle, type); });
+  if (result < 0) {
+    fact.kind = FileSystemFact::Unknown;
+    fact.error = static_cast<int>(-result);
+    return;
+  }
+  fact.kind = FileSystemFact::Local;
+  for (const auto& shared : kSharedFileSystems) {
+    if (shared.magic == type) {
+      fact.kind = FileSystemFact::Shared;
+      fact.name = shared.name;
+    }
+  }
+}
+
+}  // namespace launch::status

@@ -1,0 +1,18 @@
+#pragma once
+
+// The facts of --status that lie in the working directory itself: the two number files, the two
+// lock files and the kind of file system. Only looks: nothing is created, written or deleted.
+
+#include "launch/status_facts.hpp"
+
+namespace launch::status {
+
+void LookAtNumberFiles(Facts& facts);
+// Held or free, and for how long, from the time of the lock file. Looked at twice, before and
+// after the copies are searched: a lock held by the same file at both looks was held all the
+// time the copies were searched, so a copy holding it would have been seen.
+void LookAtLocks(Facts& facts);
+// Local, or shared with other hosts (found by the file system's type).
+void LookAtFileSystem(Facts& facts);
+
+}  // namespace launch::status

@@ -1,0 +1,182 @@
+#include "launch/status_lines.hpp"
+
+#include <cstdint>
+#include <string_view>
+
+#include "runtime/failure.hpp"
+#include "runtime/whole_number_io.hpp"
+
+namespace launch::status {
+namespace {
+
+// One line built from pieces of text and numbers.
+class Line {
+ public:
+  explicit Line(runtime::TextFile& file) : file_(file) {}
+  ~Line() { IoChecked(runtime::WriteLineEnd(file_)); }
+  Line(const Line&) = delete;
+  Line& operator=(const Line&) = delete;
+
+  Line& operator<<(std::string_view text) {
+    IoChecked(runtime::WriteText(file_, text, 0));
+    return *this;
+  }
+  Line& operator<<(std::int64_t number) {
+    const std::int64_t bounded = number > INT32_MAX   ? INT32_MAX
+                                 : number < INT32_MIN ? INT32_MIN
+                                                      : number;
+    IoChecked(runtime::WriteWholeNumber(file_, static_cast<std::int32_t>(bounded), 0));
+    return *this;
+  }
+
+ private:
+  runtime::TextFile& file_;
+};
+
+void WriteNumber(runtime::TextFile& file, std::string_view name, const NumberFact& fact) {
+  Line line(file);
+  line << name << ": ";
+  switch (fact.kind) {
+    case NumberFact::Number:
+      line << std::int64_t{fact.value};
+      if (fact.empty) line << " (empty file)";
+      return;
+    case NumberFact::Missing:
+      if (fact.code == 0) {
+        line << "missing, a launch creates it from the limit";
+        return;
+      }
+      line << "missing";
+      break;
+    case NumberFact::Unreadable:
+      line << "cannot be read";
+      break;
+    case NumberFact::NotANumber:
+      line << "not a whole number";
+      break;
+  }
+  line << " (a launch stops with " << std::int64_t{fact.code} << ")";
+}
+
+void WriteLock(runtime::TextFile& file, const LockFact& lock) {
+  Line line(file);
+  line << lock.name << ": ";
+  switch (lock.kind) {
+    case LockFact::Free:
+      line << "free";
+      break;
+    case LockFact::Held:
+      if (lock.heldSeconds >= 0) {
+        line << "held for " << lock.heldSeconds << " s";
+      } else {
+        line << "held, its time " << -lock.heldSeconds << " s in the future";
+      }
+      break;
+    case LockFact::Unknown:
+      line << "cannot be examined (error " << std::int64_t{lock.error} << ")";
+      break;
+  }
+}
+
+void WriteCopies(runtime::TextFile& file, const CopiesFact& copies) {
+  if (!copies.searched) {
+    Line(file) << "copies running here: cannot be searched (error " << std::int64_t{copies.error}
+               << ")";
+    return;
+  }
+  Line(file) << "copies running here: " << std::int64_t{copies.count};
+  for (int i = 0; i < copies.listed; ++i) {
+    const CopyFact& copy = copies.copies[i];
+    Line line(file);
+    line << "copy " << std::int64_t{copy.pid} << ": ";
+    switch (copy.role) {
+      case CopyFact::HoldsMainLock:
+        line << "holds the main lock";
+        break;
+      case CopyFact::Queued:
+        line << "queued for the main lock";
+        break;
+      case CopyFact::CannotTell:
+        line << "waits for a lock; which one cannot be told";
+        break;
+    }
+  }
+  if (copies.count > copies.listed) {
+    Line(file) << "copies not listed: " << std::int64_t{copies.count - copies.listed};
+  }
+  Line(file) << "processes of other users not examined: " << std::int64_t{copies.unexamined};
+}
+
+void WriteFileSystem(runtime::TextFile& file, const FileSystemFact& fileSystem) {
+  Line line(file);
+  line << "file system: ";
+  switch (fileSystem.kind) {
+    case FileSystemFact::Local:
+      line << "local";
+      break;
+    case FileSystemFact::Shared:
+      line << "shared (" << fileSystem.name << "); copies on other hosts cannot be seen";
+      break;
+    case FileSystemFact::Unknown:
+      line << "cannot be examined (error " << std::int64_t{fileSystem.error} << ")";
+      break;
+  }
+}
+
+// The cases of the manual page's RECOVERY, by the words after "Killed" that start them there.
+std::string_view RowText(RecoveryRow row) {
+  switch (row) {
+    case RecoveryRow::RecordingBeforeWrite:
+      return "while recording, before writing the count";
+    case RecoveryRow::RecordingAfterWrite:
+      return "while recording, after writing the count";
+    case RecoveryRow::HoldingOutsidePass:
+      return "while holding the main lock, outside a pass of its wait";
+    case RecoveryRow::AfterLastRelease:
+      return "after releasing cur.mutex for the last time";
+    case RecoveryRow::HoldingInsidePass:
+      return "while holding the main lock, inside a pass or giving back before its write";
+    case RecoveryRow::GivingBackAfterWrite:
+      return "while giving back, after its write";
+  }
+  return {};
+}
+
+std::string_view VerdictText(Verdict::Kind kind) {
+  switch (kind) {
+    case Verdict::NoLockHeld:
+      return "no lock is held";
+    case Verdict::CopiesRunHere:
+      return "not stale: copies of the program run here";
+    case Verdict::OtherHostsUnseen:
+      return "cannot tell: copies on other hosts cannot be seen";
+    case Verdict::CopiesUnseen:
+      return "cannot tell: not every process could be examined";
+    case Verdict::LocksUnseen:
+      return "cannot tell: a lock file could not be examined";
+    case Verdict::FileSystemUnseen:
+      return "cannot tell: the file system could not be examined";
+    case Verdict::LocksChanged:
+      return "cannot tell: a lock changed while copies were sought";
+    case Verdict::Stale:
+      return "stale: no copy of the program runs here";
+  }
+  return {};
+}
+
+}  // namespace
+
+void WriteStatusLines(runtime::TextFile& file, const Facts& facts, const Verdict& verdict) {
+  WriteNumber(file, "limit", facts.limit);
+  WriteNumber(file, "count", facts.count);
+  WriteLock(file, facts.counterLock);
+  WriteLock(file, facts.mainLock);
+  WriteCopies(file, facts.copies);
+  WriteFileSystem(file, facts.fileSystem);
+  Line(file) << "verdict: " << VerdictText(verdict.kind);
+  for (int i = 0; i < verdict.rowCount; ++i) {
+    Line(file) << "recovery: RECOVERY, killed " << RowText(verdict.rows[i]);
+  }
+}
+
+}  // namespace launch::status

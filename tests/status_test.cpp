@@ -1,0 +1,407 @@
+// launch-limiter --status through the real program: the report on a table of directory states,
+// with copies really running, and that looking changes nothing.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/child_process.hpp"
+#include "tests/support/launch_fixture.hpp"
+#include "tests/support/scratch_directory.hpp"
+
+namespace {
+
+using namespace test_support;
+
+// The cases of the manual page's RECOVERY as the report names them.
+constexpr char kBeforeWrite[] = "while recording, before writing the count";
+constexpr char kAfterWrite[] = "while recording, after writing the count";
+constexpr char kOutsidePass[] = "while holding the main lock, outside a pass of its wait";
+constexpr char kAfterLastRelease[] = "after releasing cur.mutex for the last time";
+constexpr char kInsidePass[] =
+    "while holding the main lock, inside a pass or giving back before its write";
+constexpr char kAfterGivingBack[] = "while giving back, after its write";
+
+constexpr char kHeld[] = "held for \\d+ s";
+constexpr char kNoCopies[] = "copies running here: 0";
+constexpr char kNoneUnexamined[] = "processes of other users not examined: 0";
+constexpr char kLocal[] = "file system: local";
+constexpr char kNotStale[] = "verdict: not stale: copies of the program run here";
+constexpr char kStale[] = "verdict: stale: no copy of the program runs here";
+
+std::string Row(const char* row) {
+  return std::string("recovery: RECOVERY, killed ") + row;
+}
+
+// What a --status run wrote and how it ended.
+struct Report {
+  std::string output;
+  int status = -1;
+};
+
+Report RunStatus(const ScratchDirectory& directory, ChildOptions options = {}) {
+  options.arguments = {"--status"};
+  auto child = StartCopy(directory, OutputKind::File, options);
+  const auto ending = child->Wait(kLongWait);
+  EXPECT_TRUE(ending && ending->exited) << "--status did not end";
+  return {child->Output(), ending && ending->exited ? ending->exitStatus : -1};
+}
+
+// Whether every line of output matches its pattern in full, and no line is missing or added.
+bool Matches(const std::string& output, const std::vector<std::string>& patterns) {
+  if (!output.ends_with("\n")) return false;
+  const auto lines = LinesOf(output);
+  if (lines.size() != patterns.size()) return false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!std::regex_match(lines[i], std::regex(patterns[i]))) return false;
+  }
+  return true;
+}
+
+// A state made of files only: no copy runs.
+struct FileState {
+  const char* name;
+  std::map<std::string, std::string> files;  // name and content
+  std::vector<std::string> directories;      // names made directories
+  std::vector<std::string> expected;         // line patterns
+  int status;
+};
+
+const FileState kFileStates[] = {
+    {"FreshDirectory",
+     {},
+     {},
+     {"limit: missing \\(a launch stops with 2\\)",
+      "count: missing, a launch creates it from the limit", "cur\\.mutex: free",
+      "base\\.mutex: free", kNoCopies, kNoneUnexamined, kLocal, "verdict: no lock is held"},
+     2},
+    {"LimitOnly",
+     {{"cnt.dat", "3\n"}},
+     {},
+     {"limit: 3", "count: missing, a launch creates it from the limit", "cur\\.mutex: free",
+      "base\\.mutex: free", kNoCopies, kNoneUnexamined, kLocal, "verdict: no lock is held"},
+     0},
+    {"CountPresent",
+     {{"cnt.dat", "  0x10 rest of line\n"}, {"cur.dat", "-2\n"}},
+     {},
+     {"limit: 16", "count: -2", "cur\\.mutex: free", "base\\.mutex: free", kNoCopies,
+      kNoneUnexamined, kLocal, "verdict: no lock is held"},
+     0},
+    {"CounterLockLeftBeforeTheCountWasWritten",
+     {{"cnt.dat", "3\n"}, {"cur.dat", "3\n"}, {"cur.mutex", ""}},
+     {},
+     {"limit: 3", "count: 3", std::string("cur\\.mutex: ") + kHeld, "base\\.mutex: free", kNoCopies,
+      kNoneUnexamined, kLocal, kStale, Row(kBeforeWrite)},
+     1},
+    {"CounterLockLeftWithAJustCreatedEmptyCount",
+     {{"cnt.dat", "3\n"}, {"cur.dat", ""}, {"cur.mutex", ""}},
+     {},
+     {"limit: 3", "count: 0 \\(empty file\\)", std::string("cur\\.mutex: ") + kHeld,
+      "base\\.mutex: free", kNoCopies, kNoneUnexamined, kLocal, kStale, Row(kBeforeWrite)},
+     1},
+    {"CounterLockLeftAfterTheCountWasWritten",
+     {{"cnt.dat", "3\n"}, {"cur.dat", "2\n"}, {"cur.mutex", ""}},
+     {},
+     {"limit: 3", "count: 2", std::string("cur\\.mutex: ") + kHeld, "base\\.mutex: free", kNoCopies,
+      kNoneUnexamined, kLocal, kStale, Row(kAfterWrite)},
+     1},
+    {"MainLockLeftWithTheCountOneTooLow",
+     {{"cnt.dat", "3\n"}, {"cur.dat", "2\n"}, {"base.mutex", ""}},
+     {},
+     {"limit: 3", "count: 2", "cur\\.mutex: free", std::string("base\\.mutex: ") + kHeld, kNoCopies,
+      kNoneUnexamined, kLocal, kStale, Row(kOutsidePass)},
+     1},
+    {"MainLockLeftWithTheCountRight",
+     {{"cnt.dat", "3\n"}, {"cur.dat", "3\n"}, {"base.mutex", ""}},
+     {},
+     {"limit: 3", "count: 3", "cur\\.mutex: free", std::string("base\\.mutex: ") + kHeld, kNoCopies,
+      kNoneUnexamined, kLocal, kStale, Row(kAfterLastRelease)},
+     1},
+    {"BothLocksLeftWithTheCountOneTooLow",
+     {{"cnt.dat", "1\n"}, {"cur.dat", "0\n"}, {"cur.mutex", ""}, {"base.mutex", ""}},
+     {},
+     {"limit: 1", "count: 0", std::string("cur\\.mutex: ") + kHeld,
+      std::string("base\\.mutex: ") + kHeld, kNoCopies, kNoneUnexamined, kLocal, kStale,
+      Row(kInsidePass)},
+     1},
+    {"BothLocksLeftWithACountThatTellsNoRow",
+     {{"cnt.dat", "5\n"}, {"cur.dat", "1\n"}, {"cur.mutex", ""}, {"base.mutex", ""}},
+     {},
+     {"limit: 5", "count: 1", std::string("cur\\.mutex: ") + kHeld,
+      std::string("base\\.mutex: ") + kHeld, kNoCopies, kNoneUnexamined, kLocal, kStale,
+      Row(kAfterGivingBack), Row(kInsidePass)},
+     1},
+    // Root reads a file of mode 000, so unreadable files are directories here.
+    {"CountUnreadable",
+     {{"cnt.dat", "3\n"}, {"base.mutex", ""}},
+     {"cur.dat"},
+     {"limit: 3", "count: cannot be read \\(a launch stops with 5\\)", "cur\\.mutex: free",
+      std::string("base\\.mutex: ") + kHeld, kNoCopies, kNoneUnexamined, kLocal, kStale,
+      Row(kAfterLastRelease), Row(kOutsidePass)},
+     3},
+    {"LimitUnreadable",
+     {{"cur.dat", "1\n"}},
+     {"cnt.dat"},
+     {"limit: cannot be read \\(a launch stops with 5\\)", "count: 1", "cur\\.mutex: free",
+      "base\\.mutex: free", kNoCopies, kNoneUnexamined, kLocal, "verdict: no lock is held"},
+     2},
+    {"CountNotANumber",
+     {{"cnt.dat", "3\n"}, {"cur.dat", "12abc\n"}},
+     {},
+     {"limit: 3", "count: not a whole number \\(a launch stops with 106\\)", "cur\\.mutex: free",
+      "base\\.mutex: free", kNoCopies, kNoneUnexamined, kLocal, "verdict: no lock is held"},
+     2},
+    {"LimitNotANumber",
+     {{"cnt.dat", "7;x\n"}, {"cur.dat", "1\n"}},
+     {},
+     {"limit: not a whole number \\(a launch stops with 106\\)", "count: 1", "cur\\.mutex: free",
+      "base\\.mutex: free", kNoCopies, kNoneUnexamined, kLocal, "verdict: no lock is held"},
+     2},
+};
+
+void PrintTo(const FileState& state, std::ostream* out) {
+  *out << state.name;
+}
+
+class StatusOfFilesTest : public testing::TestWithParam<FileState> {};
+
+TEST_P(StatusOfFilesTest, ReportsTheStateExactly) {
+  const FileState& state = GetParam();
+  ScratchDirectory directory;
+  for (const auto& [name, content] : state.files) directory.Write(name, content);
+  for (const auto& name : state.directories) {
+    std::filesystem::create_directory(directory.PathOf(name));
+  }
+  const Report report = RunStatus(directory);
+  EXPECT_TRUE(Matches(report.output, state.expected)) << report.output;
+  EXPECT_EQ(report.status, state.status) << report.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(States, StatusOfFilesTest, testing::ValuesIn(kFileStates),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A lock's age comes from its file's time.
+TEST(StatusTest, TellsHowLongALockHasBeenHeld) {
+  ScratchDirectory directory;
+  directory.Write("cnt.dat", "1\n");
+  directory.Write("base.mutex", "");
+  const auto anHourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  std::filesystem::last_write_time(directory.PathOf("base.mutex"), anHourAgo);
+  const Report report = RunStatus(directory);
+  std::smatch match;
+  ASSERT_TRUE(
+      std::regex_search(report.output, match, std::regex("base\\.mutex: held for (\\d+) s")))
+      << report.output;
+  // An hour, give or take the time the run took to start.
+  EXPECT_GE(std::stol(match[1]), 3600);
+  EXPECT_LE(std::stol(match[1]), 3600 + 600);
+}
+
+// Files, names and times of everything in the directory.
+std::map<std::string, std::string> Snapshot(const ScratchDirectory& directory) {
+  std::map<std::string, std::string> snapshot;
+  for (const auto& entry : std::filesystem::directory_iterator(directory.path())) {
+    struct stat status;
+    lstat(entry.path().c_str(), &status);
+    std::string description =
+        std::to_string(status.st_mode) + " " + std::to_string(status.st_mtim.tv_sec) + "." +
+        std::to_string(status.st_mtim.tv_nsec) + " " + std::to_string(status.st_ctim.tv_sec) + "." +
+        std::to_string(status.st_ctim.tv_nsec);
+    if (entry.is_regular_file()) description += " " + directory.Read(entry.path().filename());
+    snapshot[entry.path().filename()] = description;
+  }
+  return snapshot;
+}
+
+// Looking changes nothing: the directory is the same before and after, and the system calls
+// include no create, write (but to standard output), delete, rename or change of a file.
+TEST(StatusTest, TouchesNothing) {
+  ScratchDirectory directory;
+  directory.Write("cnt.dat", "3\n");
+  directory.Write("cur.dat", "2\n");
+  directory.Write("cur.mutex", "");
+  directory.Write("base.mutex", "");
+  const auto before = Snapshot(directory);
+  const Report report = RunStatus(directory);
+  EXPECT_EQ(report.status, 1) << report.output;
+  EXPECT_EQ(Snapshot(directory), before);
+
+  if (kProgramEmulated) GTEST_SKIP() << "strace would see the emulator's calls";
+  auto traced = StartCopy(directory, OutputKind::File,
+                          ChildOptions{.arguments = {"--status"}, .traceOptions = {"-f"}});
+  const auto ending = traced->Wait(kLongWait);
+  ASSERT_TRUE(ending);
+  EXPECT_EQ(ending->exitStatus, 1) << traced->Output();
+  EXPECT_EQ(Snapshot(directory), before);
+  const std::regex changing(
+      "^(\\d+ +)?(creat|unlink|unlinkat|rename|renameat2?|mkdir|mkdirat|rmdir|link|linkat|symlink|"
+      "symlinkat|truncate|ftruncate|chmod|fchmod|fchmodat|chown|fchown|fchownat|lchown|utime|"
+      "utimes|utimensat|futimesat|flock|fcntl|pwrite64|writev|pwritev2?)\\(");
+  const std::regex opening("^(\\d+ +)?(open|openat)\\(.*(O_CREAT|O_WRONLY|O_RDWR|O_TRUNC)");
+  const std::regex write("^(\\d+ +)?write\\((\\d+),");
+  // That the patterns fit the record: the counter is read with a plain open.
+  const std::regex readingCounter("^(\\d+ +)?open\\(\"cur\\.dat\", O_RDONLY");
+  bool counterRead = false;
+  for (const auto& line : traced->TracedCalls()) {
+    counterRead = counterRead || std::regex_search(line, readingCounter);
+    std::smatch match;
+    EXPECT_FALSE(std::regex_search(line, changing)) << line;
+    EXPECT_FALSE(std::regex_search(line, opening)) << line;
+    if (std::regex_search(line, match, write)) {
+      EXPECT_EQ(match[2], "1") << line;
+    }
+  }
+  EXPECT_TRUE(counterRead);
+  EXPECT_TRUE(WaitForTracedLine(*traced, "getdents64(")) << "the trace holds no search of /proc";
+}
+
+// Polls --status until its whole output matches, since which copy a look catches doing what
+// depends on scheduling; fails with the last report when the deadline passes first.
+Report WaitForStatus(const ScratchDirectory& directory, const std::vector<std::string>& expected,
+                     int status) {
+  const auto until = std::chrono::steady_clock::now() + kLongWait;
+  for (;;) {
+    Report report = RunStatus(directory);
+    if (Matches(report.output, expected) && report.status == status) return report;
+    if (std::chrono::steady_clock::now() > until) {
+      ADD_FAILURE() << "last report, status " << report.status << ":\n" << report.output;
+      return report;
+    }
+  }
+}
+
+class StatusOfCopiesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (kProgramEmulated) {
+      GTEST_SKIP() << "copies run inside the emulator, whose own program /proc shows";
+    }
+    directory_.Write("cnt.dat", "3\n");
+  }
+
+  // A copy that records its launch and holds the main lock while programs remain.
+  std::unique_ptr<ChildProcess> StartHolder() {
+    auto holder = StartCopy(directory_, OutputKind::Terminal);
+    EXPECT_TRUE(holder->WaitForOutputContaining(M3(2))) << holder->Output();
+    return holder;
+  }
+  // A second copy, queued for the main lock.
+  std::unique_ptr<ChildProcess> StartQueued() {
+    auto queued = StartCopy(directory_, OutputKind::Terminal);
+    EXPECT_TRUE(queued->WaitForOutputContaining(M2())) << queued->Output();
+    EXPECT_TRUE(WaitForContent(directory_, "cur.dat", "1\n"));
+    return queued;
+  }
+
+  ScratchDirectory directory_;
+};
+
+std::string CopyLine(pid_t pid, const std::string& role) {
+  return "copy " + std::to_string(pid) + ": " + role;
+}
+
+// /proc lists processes by ascending pid.
+std::vector<std::string> CopyLines(std::vector<std::pair<pid_t, std::string>> copies) {
+  std::sort(copies.begin(), copies.end());
+  std::vector<std::string> lines = {"copies running here: " + std::to_string(copies.size())};
+  for (const auto& [pid, role] : copies) lines.push_back(CopyLine(pid, role));
+  return lines;
+}
+
+std::vector<std::string> Concatenated(std::vector<std::vector<std::string>> parts) {
+  std::vector<std::string> all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+TEST_F(StatusOfCopiesTest, TellsTheHolderOfTheMainLockFromTheQueuedCopy) {
+  auto holder = StartHolder();
+  auto queued = StartQueued();
+  WaitForStatus(directory_,
+                Concatenated({{"limit: 3", "count: 1",
+                               // The holder takes the counter lock on every pass.
+                               std::string("cur\\.mutex: (free|") + kHeld + ")",
+                               std::string("base\\.mutex: ") + kHeld},
+                              CopyLines({{holder->pid(), "holds the main lock"},
+                                         {queued->pid(), "queued for the main lock"}}),
+                              {kNoneUnexamined, kLocal, kNotStale}}),
+                0);
+}
+
+// The holder killed with SIGKILL leaves the main lock (and perhaps the counter lock) behind.
+// With the queued copy still running, waiting for ever, nothing is called stale; once it is
+// gone too, the lock is stale and the report points to the row of what was left.
+TEST_F(StatusOfCopiesTest, ALockLeftByAKilledCopyIsStaleOnlyOnceNoCopyRuns) {
+  auto holder = StartHolder();
+  auto queued = StartQueued();
+  holder->Signal(SIGKILL);
+  ASSERT_TRUE(directory_.Exists("base.mutex"));
+  const bool counterLockLeft = directory_.Exists("cur.mutex");
+  const std::string counterLock =
+      counterLockLeft ? std::string("cur\\.mutex: ") + kHeld : "cur\\.mutex: free";
+  const std::vector<std::string> files = {"limit: 3", "count: 1", counterLock,
+                                          std::string("base\\.mutex: ") + kHeld};
+  // Waiting for a lock no copy holds, the queued copy is not seen doing anything that tells
+  // which lock it waits for.
+  WaitForStatus(
+      directory_,
+      Concatenated({files,
+                    CopyLines({{queued->pid(), "waits for a lock; which one cannot be told"}}),
+                    {kNoneUnexamined, kLocal, kNotStale}}),
+      0);
+
+  queued->Signal(SIGKILL);
+  // Two copies recorded and neither gave its unit back: the count is two below the limit,
+  // which tells neither row of the pair apart.
+  const std::vector<std::string> rows =
+      counterLockLeft ? std::vector<std::string>{Row(kAfterGivingBack), Row(kInsidePass)}
+                      : std::vector<std::string>{Row(kAfterLastRelease), Row(kOutsidePass)};
+  const Report report = RunStatus(directory_);
+  EXPECT_TRUE(Matches(report.output,
+                      Concatenated({files, {kNoCopies, kNoneUnexamined, kLocal, kStale}, rows})))
+      << report.output;
+  EXPECT_EQ(report.status, 1);
+}
+
+// A single holder killed: the count is one too low, which names the one matching row.
+TEST_F(StatusOfCopiesTest, ALockLeftByAKilledHolderPointsToItsRow) {
+  auto holder = StartHolder();
+  holder->Signal(SIGKILL);
+  ASSERT_TRUE(directory_.Exists("base.mutex"));
+  const bool counterLockLeft = directory_.Exists("cur.mutex");
+  const Report report = RunStatus(directory_);
+  EXPECT_TRUE(Matches(report.output,
+                      {"limit: 3", "count: 2",
+                       counterLockLeft ? std::string("cur\\.mutex: ") + kHeld : "cur\\.mutex: free",
+                       std::string("base\\.mutex: ") + kHeld, kNoCopies, kNoneUnexamined, kLocal,
+                       kStale, Row(counterLockLeft ? kInsidePass : kOutsidePass)}))
+      << report.output;
+  EXPECT_EQ(report.status, 1);
+}
+
+// Another user's copy cannot be examined: without it, a held lock is not called stale.
+TEST_F(StatusOfCopiesTest, AnotherUsersCopyIsCountedNotGuessed) {
+  if (!CanSwitchUser()) GTEST_SKIP() << "needs root to run a copy as another user";
+  const std::string program = CopyProgramInto(directory_);
+  auto holder = StartCopy(directory_, OutputKind::Terminal, ChildOptions{.program = program});
+  ASSERT_TRUE(holder->WaitForOutputContaining(M3(2))) << holder->Output();
+  const Report report = RunStatus(directory_, ChildOptions{.program = program, .user = kNobody});
+  EXPECT_TRUE(Matches(report.output,
+                      {"limit: 3", "count: 2", std::string("cur\\.mutex: (free|") + kHeld + ")",
+                       std::string("base\\.mutex: ") + kHeld, kNoCopies,
+                       "processes of other users not examined: [1-9][0-9]*", kLocal,
+                       "verdict: cannot tell: not every process could be examined"}))
+      << report.output;
+  EXPECT_EQ(report.status, 0);
+}
+
+}  // namespace
