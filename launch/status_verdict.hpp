@@ -1,7 +1,7 @@
 #pragma once
 
-// The verdict of --status on the facts it gathered: whether a lock looks stale, which rows of
-// the cases of the manual page's RECOVERY fit, and the exit status.
+// The verdict of --status on the facts it gathered: whether a lock looks stale, which
+// cases of the manual page's RECOVERY fit, and the exit status.
 
 #include "launch/status_facts.hpp"
 
