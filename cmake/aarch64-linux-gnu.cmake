@@ -12,3 +12,7 @@ set(CMAKE_FIND_ROOT_PATH /usr/aarch64-linux-gnu)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+
+# Frame records in routines that call nothing too: the backtrace of a fault starts there.
+set(CMAKE_C_FLAGS_INIT -mno-omit-leaf-frame-pointer)
+set(CMAKE_CXX_FLAGS_INIT -mno-omit-leaf-frame-pointer)

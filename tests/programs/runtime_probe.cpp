@@ -12,6 +12,7 @@
 
 #include "runtime/failure.hpp"
 #include "runtime/io_result.hpp"
+#include "runtime/platform/frame_record.hpp"
 #include "runtime/process.hpp"
 #include "runtime/protected_blocks.hpp"
 #include "runtime/standard_files.hpp"
@@ -55,6 +56,20 @@ volatile std::uint32_t Spins;
 [[gnu::always_inline]] inline void FailWithCode(std::uint16_t code) {
   runtime::IoResultCode = code;
   runtime::CheckIoResult();
+}
+
+// x86 and x86-64: the scenarios of x87 exceptions, integer division, the direction flag and the
+// vector registers exist only there.
+#if defined(__x86_64__) || defined(__i386__)
+#define PROBE_X86 1
+#else
+#define PROBE_X86 0
+#endif
+
+// A scenario that cannot happen on this processor says why, and the test that runs it skips.
+[[maybe_unused]] void NotOnThisProcessor(std::string_view why) {
+  IoChecked(runtime::WriteText(StandardOutput, "not on this processor: ", 0));
+  WriteLine(why);
 }
 
 // The addresses are those of a non-PIE program: they fit a whole number.
@@ -176,12 +191,19 @@ void CleanupInsideCatchAll() {
   __asm__ volatile(
       ".globl ProbeFaultingStore\n"
       "ProbeFaultingStore:\n\t"
+#if PROBE_X86
       "movl $1, (%0)"
+#elif defined(__aarch64__)
+      "str wzr, [%0]"
+#elif defined(__riscv)
+      "sw zero, 0(%0)"
+#endif
       :
       : "r"(address)
       : "memory");
 }
 
+#if PROBE_X86
 [[gnu::noipa]] void DivideByZero() {
   volatile std::int32_t zero = 0;
   std::int32_t quotient = 1;
@@ -216,6 +238,7 @@ constexpr std::uint16_t kUnderflowUnmasked = 0x037F & ~0x10;
       : "m"(controlWord), "m"(exponent)
       : "st", "st(1)", "memory");
 }
+#endif
 
 constexpr long kPageSize = 4096;  // on x86 and x86-64 alike
 
@@ -236,6 +259,32 @@ void* MapPage(int handle) {
   // The old mmap call of i386 takes its six arguments from memory.
   const long arguments[6] = {0, kPageSize, PROT_READ, MAP_SHARED, handle, 0};
   __asm__ volatile("int $0x80" : "=a"(result) : "a"(SYS_mmap), "b"(arguments) : "memory");
+#elif defined(__aarch64__)
+  register long number __asm__("x8") = SYS_mmap;
+  register long first __asm__("x0") = 0;
+  register long length __asm__("x1") = kPageSize;
+  register long protection __asm__("x2") = PROT_READ;
+  register long flags __asm__("x3") = MAP_SHARED;
+  register long file __asm__("x4") = handle;
+  register long offset __asm__("x5") = 0;
+  __asm__ volatile("svc #0"
+                   : "+r"(first)
+                   : "r"(number), "r"(length), "r"(protection), "r"(flags), "r"(file), "r"(offset)
+                   : "memory");
+  result = first;
+#elif defined(__riscv)
+  register long number __asm__("a7") = SYS_mmap;
+  register long first __asm__("a0") = 0;
+  register long length __asm__("a1") = kPageSize;
+  register long protection __asm__("a2") = PROT_READ;
+  register long flags __asm__("a3") = MAP_SHARED;
+  register long file __asm__("a4") = handle;
+  register long offset __asm__("a5") = 0;
+  __asm__ volatile("ecall"
+                   : "+r"(first)
+                   : "r"(number), "r"(length), "r"(protection), "r"(flags), "r"(file), "r"(offset)
+                   : "memory");
+  result = first;
 #endif
   return result < 0 && result > -4096 ? nullptr : reinterpret_cast<void*>(result);
 }
@@ -253,23 +302,40 @@ void* MapPage(int handle) {
   __asm__ volatile(
       ".globl ProbeFaultingLoad\n"
       "ProbeFaultingLoad:\n\t"
+#if PROBE_X86
       "movzbl (%1), %0"
+#elif defined(__aarch64__)
+      "ldrb %w0, [%1]"
+#elif defined(__riscv)
+      "lbu %0, 0(%1)"
+#endif
       : "=r"(byte)
       : "r"(mapped)
       : "memory");
   Spins = byte;
 }
 
+constexpr std::string_view kNoFloatingPointTraps =
+    "floating-point exceptions do not trap on this processor";
+
 void FloatingPointOverflow() {
+#if PROBE_X86
   WriteAddressLine("fault at ", ProbeFaultingWait);
   ScaleOutOfRange(kOverflowUnmasked, 20000);
   WriteLine("not reached");
+#else
+  NotOnThisProcessor(kNoFloatingPointTraps);
+#endif
 }
 
 void FloatingPointUnderflow() {
+#if PROBE_X86
   WriteAddressLine("fault at ", ProbeFaultingWait);
   ScaleOutOfRange(kUnderflowUnmasked, -20000);
   WriteLine("not reached");
+#else
+  NotOnThisProcessor(kNoFloatingPointTraps);
+#endif
 }
 
 void BusError() {
@@ -285,9 +351,13 @@ void SegmentationFault() {
 }
 
 void DivisionByZero() {
+#if PROBE_X86
   WriteAddressLine("fault at ", ProbeFaultingDivision);
   DivideByZero();
   WriteLine("not reached");
+#else
+  NotOnThisProcessor("an integer division by zero does not trap on this processor");
+#endif
 }
 
 void CaughtFault() {
@@ -304,8 +374,10 @@ void CaughtFault() {
 
 // The saved frame link points above every mapping: reading the next frame faults.
 [[gnu::noinline]] void BrokenFrameChain() {
-  *static_cast<void* volatile*>(__builtin_frame_address(0)) =
-      reinterpret_cast<void*>(~std::uintptr_t{0xFFF});
+  const auto* record =
+      runtime::platform::RecordOf(reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)));
+  const_cast<volatile runtime::platform::FrameRecord*>(record)->callerFrame =
+      ~std::uintptr_t{0xFFF};
   FailWithCode(42);
 }
 
@@ -384,6 +456,7 @@ void FaultWhileEnding() {
   }
 }
 
+#if PROBE_X86
 [[gnu::noipa]] void StoreThroughNullWithDirectionFlagSet() {
   int* volatile target = nullptr;
   int* const address = target;
@@ -408,6 +481,11 @@ void DirectionFlagAtFault() {
   }
   EndCatchAllBlock;
 }
+#else
+void DirectionFlagAtFault() {
+  NotOnThisProcessor("there is no direction flag on this processor");
+}
+#endif
 
 [[gnu::noinline]] void FailTwoLevelsDown() {
   FailWithCode(4);
@@ -440,6 +518,7 @@ void BacktraceAfterCleanup() {
   }
 }
 
+#if PROBE_X86
 // The last vector register of the processor mode, and the name of its stack pointer.
 #if defined(__x86_64__)
 #define PROBE_VECTOR_REGISTER "%%zmm31"
@@ -508,6 +587,11 @@ void VectorRegisterAcrossFaults() {
   }
   WriteNumberLine("vector register changed at offsets: ", changed);
 }
+#else
+void VectorRegisterAcrossFaults() {
+  NotOnThisProcessor("the AVX-512 registers of this scenario exist only on x86");
+}
+#endif
 
 // The start values as the entry point took them from the initial stack: the arguments after the
 // program name, and the environment entries that start with "PROBE_MARK=".
