@@ -81,6 +81,13 @@ Finished RunProbe(const std::string& scenario, OutputKind kind = OutputKind::Pip
   return RunProgram(RUNTIME_PROBE_PROGRAM, {scenario}, kind, traceWrites);
 }
 
+// A scenario that cannot happen on the probe's processor says so in its one line of output.
+constexpr std::string_view kNotOnThisProcessor = "not on this processor: ";
+
+bool NotOnThisProcessor(const Finished& run) {
+  return run.output.starts_with(kNotOnThisProcessor);
+}
+
 void ExpectExitStatus(const Finished& run, int status) {
   EXPECT_TRUE(run.ending.exited) << "ended by signal " << run.ending.signal;
   EXPECT_EQ(run.ending.exitStatus, status);
@@ -272,6 +279,7 @@ class OutcomeTest : public testing::TestWithParam<Outcome> {};
 TEST_P(OutcomeTest, StatusOutputAndReport) {
   const Outcome& expected = GetParam();
   const Finished run = RunProbe(expected.scenario);
+  if (NotOnThisProcessor(run)) GTEST_SKIP() << run.output;
   ExpectExitStatus(run, expected.status);
   const std::string progress = expected.progress;
   if (expected.reportCode == nullptr) {
@@ -329,30 +337,73 @@ TEST(FailureTest, FailingHandlerReportsTheHandlersFailure) {
                    "programs/runtime_probe.cpp", "IoChecked(runtime::Close(MissingFile))");
 }
 
-// The probe writes the address of the faulting instruction (in decimal) before the fault.
-TEST(FaultTest, FaultsStopWithTheirCodeAtTheFaultingInstruction) {
-  // The floating-point faults are x87 exceptions raised at the waiting instruction after the
-  // operation; the bus error is a read of a mapped page past the end of a shrunk file.
-  const std::pair<const char*, const char*> cases[] = {{"segmentation-fault", "216"},
-                                                       {"division-by-zero", "200"},
-                                                       {"floating-point-overflow", "205"},
-                                                       {"floating-point-underflow", "206"},
-                                                       {"bus-error", "214"}};
-  for (const auto& [scenario, code] : cases) {
-    SCOPED_TRACE(scenario);
-    // An emulator (qemu) computes in floating point without raising x87 exceptions.
-    if (test_support::kProgramEmulated && std::string_view(scenario).starts_with("floating-point"))
-      continue;
-    const Finished run = RunProbe(scenario);
-    ExpectExitStatus(run, std::stoi(code));
-    std::smatch match;
-    ASSERT_TRUE(std::regex_search(run.output, match, std::regex("^fault at (\\d+)\n")))
-        << run.output;
-    char expected[16];
-    std::snprintf(expected, sizeof expected, "%08lX", std::stoul(match[1]));
-    // Frames: the faulting routine's return into the scenario, then into ProcessEntry.
-    const Report report = ExpectReport(match.suffix(), code, 2);
-    EXPECT_EQ(report.location, expected);
+// The probe writes the address of the faulting instruction (in decimal) before the fault. The
+// floating-point faults are x87 exceptions raised at the waiting instruction after the operation;
+// the bus error is a read of a mapped page past the end of a shrunk file.
+class FaultCodeTest : public testing::TestWithParam<std::pair<const char*, const char*>> {};
+
+TEST_P(FaultCodeTest, StopsWithTheCodeAtTheFaultingInstruction) {
+  const auto& [scenario, code] = GetParam();
+  if (test_support::kProgramEmulated && std::string_view(scenario).starts_with("floating-point"))
+    GTEST_SKIP() << "the emulator computes in floating point without raising x87 exceptions";
+  const Finished run = RunProbe(scenario);
+  if (NotOnThisProcessor(run)) GTEST_SKIP() << run.output;
+  ExpectExitStatus(run, std::stoi(code));
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(run.output, match, std::regex("^fault at (\\d+)\n"))) << run.output;
+  char expected[16];
+  std::snprintf(expected, sizeof expected, "%08lX", std::stoul(match[1]));
+  // Frames: the faulting routine's return into the scenario, then into ProcessEntry.
+  const Report report = ExpectReport(match.suffix(), code, 2);
+  EXPECT_EQ(report.location, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FaultCodeTest,
+                         testing::Values(std::pair{"segmentation-fault", "216"},
+                                         std::pair{"division-by-zero", "200"},
+                                         std::pair{"floating-point-overflow", "205"},
+                                         std::pair{"floating-point-underflow", "206"},
+                                         std::pair{"bus-error", "214"}),
+                         [](const auto& info) {
+                           std::string name = info.param.first;
+                           for (char& c : name) {
+                             if (c == '-') c = '_';
+                           }
+                           return name;
+                         });
+
+// A fault signal sent from outside stops the process like the fault itself, with the same code
+// on every processor (SIGFPE too, where no instruction raises it), at the instruction it
+// interrupted: one of the spinning scenario.
+TEST(FaultTest, FaultSignalsFromOutsideGiveTheirCodes) {
+  const std::pair<int, const char*> cases[] = {
+      {SIGFPE, "200"}, {SIGSEGV, "216"}, {SIGBUS, "214"}, {SIGILL, "216"}};
+  for (const auto& [signal, code] : cases) {
+    SCOPED_TRACE("signal " + std::to_string(signal));
+    ScratchDirectory directory;
+    ChildProcess child(ChildOptions{.program = RUNTIME_PROBE_PROGRAM,
+                                    .arguments = {"busy-wait"},
+                                    .directory = directory.path(),
+                                    .output = OutputKind::Pipe});
+    const auto until = std::chrono::steady_clock::now() + test_support::kDefaultDeadline;
+    while (!directory.Exists("spinning") && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));  // polling interval only
+    }
+    ASSERT_TRUE(directory.Exists("spinning"));
+    child.Signal(signal);
+    const auto ending = child.Wait();
+    ASSERT_TRUE(ending) << "the child did not end";
+    EXPECT_TRUE(ending->exited) << "ended by signal " << ending->signal;
+    EXPECT_EQ(ending->exitStatus, std::stoi(code));
+    const std::string output = child.Output();
+    ASSERT_EQ(output.substr(0, 8), "waiting\n");
+    // The location lies in the spinning routine, whose return leads into ProcessEntry.
+    const Report report = ExpectReport(output.substr(8), code, 1);
+    EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.location),
+              "(anonymous namespace)::BusyWait()");
+    if (!report.frames.empty()) {
+      EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[0]), "ProcessEntry");
+    }
   }
 }
 
@@ -395,6 +446,7 @@ TEST(FailureTest, BacktraceIsTheStackAtTheError) {
 // there changed them at a quarter of the offsets.)
 TEST(FaultTest, VectorRegisterSurvivesCaughtFaults) {
   const Finished run = RunProbe("vector-register-across-faults");
+  if (NotOnThisProcessor(run)) GTEST_SKIP() << run.output;
   if (run.output == "no vector registers\n") GTEST_SKIP() << "no AVX-512 registers here";
   ExpectExitStatus(run, 0);
   EXPECT_EQ(run.output, "vector register changed at offsets: 0\n");
