@@ -318,7 +318,10 @@ INSTANTIATE_TEST_SUITE_P(
         Outcome{"failures-filling-the-pool", 0, "all handled\n", nullptr, 0},
         Outcome{"failures-beyond-the-pool", 9, "", "9", 18},
         // The handler of a fault that struck with the direction flag set runs with it clear.
-        Outcome{"direction-flag-at-fault", 0, "direction flag 0\n", nullptr, 0}),
+        Outcome{"direction-flag-at-fault", 0, "direction flag 0\n", nullptr, 0},
+        // A resume restores every register that a call preserves, the floating-point ones too.
+        Outcome{"preserved-registers-across-failure", 0, "preserved registers changed: 0\n",
+                nullptr, 0}),
     [](const testing::TestParamInfo<Outcome>& info) {
       std::string name = info.param.scenario;
       for (char& c : name) {
@@ -340,14 +343,20 @@ TEST(FailureTest, FailingHandlerReportsTheHandlersFailure) {
 // The probe writes the address of the faulting instruction (in decimal) before the fault. The
 // floating-point faults are x87 exceptions raised at the waiting instruction after the operation;
 // the bus error is a read of a mapped page past the end of a shrunk file.
-class FaultCodeTest : public testing::TestWithParam<std::pair<const char*, const char*>> {};
+struct Fault {
+  const char* scenario;
+  const char* code;
+  const char* routine;  // the scenario's routine, into which the faulting routine returns
+};
+
+class FaultCodeTest : public testing::TestWithParam<Fault> {};
 
 TEST_P(FaultCodeTest, StopsWithTheCodeAtTheFaultingInstruction) {
-  const auto& [scenario, code] = GetParam();
-  if (test_support::kProgramEmulated && std::string_view(scenario).starts_with("floating-point"))
-    GTEST_SKIP() << "the emulator computes in floating point without raising x87 exceptions";
+  const auto& [scenario, code, routine] = GetParam();
   const Finished run = RunProbe(scenario);
   if (NotOnThisProcessor(run)) GTEST_SKIP() << run.output;
+  if (test_support::kProgramEmulated && std::string_view(scenario).starts_with("floating-point"))
+    GTEST_SKIP() << "the emulator computes in floating point without raising x87 exceptions";
   ExpectExitStatus(run, std::stoi(code));
   std::smatch match;
   ASSERT_TRUE(std::regex_search(run.output, match, std::regex("^fault at (\\d+)\n"))) << run.output;
@@ -356,21 +365,26 @@ TEST_P(FaultCodeTest, StopsWithTheCodeAtTheFaultingInstruction) {
   // Frames: the faulting routine's return into the scenario, then into ProcessEntry.
   const Report report = ExpectReport(match.suffix(), code, 2);
   EXPECT_EQ(report.location, expected);
+  ASSERT_EQ(report.frames.size(), 2u);
+  EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[0]),
+            std::string("(anonymous namespace)::") + routine + "()");
+  EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[1]), "ProcessEntry");
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, FaultCodeTest,
-                         testing::Values(std::pair{"segmentation-fault", "216"},
-                                         std::pair{"division-by-zero", "200"},
-                                         std::pair{"floating-point-overflow", "205"},
-                                         std::pair{"floating-point-underflow", "206"},
-                                         std::pair{"bus-error", "214"}),
-                         [](const auto& info) {
-                           std::string name = info.param.first;
-                           for (char& c : name) {
-                             if (c == '-') c = '_';
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FaultCodeTest,
+    testing::Values(Fault{"segmentation-fault", "216", "SegmentationFault"},
+                    Fault{"division-by-zero", "200", "DivisionByZero"},
+                    Fault{"floating-point-overflow", "205", "FloatingPointOverflow"},
+                    Fault{"floating-point-underflow", "206", "FloatingPointUnderflow"},
+                    Fault{"bus-error", "214", "BusError"}),
+    [](const auto& info) {
+      std::string name = info.param.scenario;
+      for (char& c : name) {
+        if (c == '-') c = '_';
+      }
+      return name;
+    });
 
 // A fault signal sent from outside stops the process like the fault itself, with the same code
 // on every processor (SIGFPE too, where no instruction raises it), at the instruction it
