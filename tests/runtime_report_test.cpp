@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -152,6 +153,15 @@ std::string FunctionAt(const std::string& program, const std::string& address) {
   return lines.substr(0, lines.find('\n'));
 }
 
+// The name of the function that made the call returning to address: the call instruction ends
+// just before it, whereas the instruction at it may already belong to code inlined from the
+// next statement.
+std::string CallerAt(const std::string& program, const std::string& returnAddress) {
+  char before[17];
+  std::snprintf(before, sizeof before, "%08lX", std::stoul(returnAddress, nullptr, 16) - 1);
+  return FunctionAt(program, before);
+}
+
 // The number of the one line of the file that holds text.
 int LineNumberOf(const std::string& path, const std::string& text) {
   std::ifstream in(path);
@@ -228,9 +238,9 @@ TEST(UnhandledFailureTest, AddressesNameTheFailedCheckAndTheCallers) {
                    "programs/runtime_probe.cpp", "IoChecked(runtime::OpenForReading(MissingFile))");
   EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.location),
             "(anonymous namespace)::OpenMissingFileOneLevelDown()");
-  EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[0]),
+  EXPECT_EQ(CallerAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[0]),
             "(anonymous namespace)::MissingFileOneLevelDown()");
-  EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[1]), "ProcessEntry");
+  EXPECT_EQ(CallerAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[1]), "ProcessEntry");
 }
 
 // On a terminal every progress line and every report line is its own write; elsewhere the
@@ -366,9 +376,9 @@ TEST_P(FaultCodeTest, StopsWithTheCodeAtTheFaultingInstruction) {
   const Report report = ExpectReport(match.suffix(), code, 2);
   EXPECT_EQ(report.location, expected);
   ASSERT_EQ(report.frames.size(), 2u);
-  EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[0]),
+  EXPECT_EQ(CallerAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[0]),
             std::string("(anonymous namespace)::") + routine + "()");
-  EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[1]), "ProcessEntry");
+  EXPECT_EQ(CallerAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[1]), "ProcessEntry");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -387,23 +397,24 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // A fault signal sent from outside stops the process like the fault itself, with the same code
-// on every processor (SIGFPE too, where no instruction raises it), at the instruction it
-// interrupted: one of the spinning scenario.
+// on every processor (SIGFPE too, where no instruction raises it), and reports where it struck.
 TEST(FaultTest, FaultSignalsFromOutsideGiveTheirCodes) {
   const std::pair<int, const char*> cases[] = {
       {SIGFPE, "200"}, {SIGSEGV, "216"}, {SIGBUS, "214"}, {SIGILL, "216"}};
   for (const auto& [signal, code] : cases) {
     SCOPED_TRACE("signal " + std::to_string(signal));
     ScratchDirectory directory;
+    // The probe deletes "armed" as the last thing before it spins.
+    directory.Write("armed", "");
     ChildProcess child(ChildOptions{.program = RUNTIME_PROBE_PROGRAM,
                                     .arguments = {"busy-wait"},
                                     .directory = directory.path(),
                                     .output = OutputKind::Pipe});
     const auto until = std::chrono::steady_clock::now() + test_support::kDefaultDeadline;
-    while (!directory.Exists("spinning") && std::chrono::steady_clock::now() < until) {
+    while (directory.Exists("armed") && std::chrono::steady_clock::now() < until) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));  // polling interval only
     }
-    ASSERT_TRUE(directory.Exists("spinning"));
+    ASSERT_FALSE(directory.Exists("armed"));
     child.Signal(signal);
     const auto ending = child.Wait();
     ASSERT_TRUE(ending) << "the child did not end";
@@ -411,13 +422,19 @@ TEST(FaultTest, FaultSignalsFromOutsideGiveTheirCodes) {
     EXPECT_EQ(ending->exitStatus, std::stoi(code));
     const std::string output = child.Output();
     ASSERT_EQ(output.substr(0, 8), "waiting\n");
-    // The location lies in the spinning routine, whose return leads into ProcessEntry.
-    const Report report = ExpectReport(output.substr(8), code, 1);
-    EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.location),
-              "(anonymous namespace)::BusyWait()");
-    if (!report.frames.empty()) {
-      EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[0]), "ProcessEntry");
-    }
+    // The signal strikes the spinning routine, or (under an emulator, which delivers it only
+    // where its translated code next checks) the call it made last; either way the chain leads
+    // through the spinning routine to ProcessEntry.
+    const std::string text = output.substr(8);
+    const auto lines = std::count(text.begin(), text.end(), '\n');
+    ASSERT_TRUE(lines == 4 || lines == 5) << text;
+    const Report report = ExpectReport(text, code, static_cast<std::size_t>(lines - 3));
+    if (report.frames.empty()) continue;
+    const std::string spinning = report.frames.size() == 1
+                                     ? FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.location)
+                                     : CallerAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[0]);
+    EXPECT_EQ(spinning, "(anonymous namespace)::BusyWait()");
+    EXPECT_EQ(CallerAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames.back()), "ProcessEntry");
   }
 }
 
@@ -447,11 +464,11 @@ TEST(FailureTest, BacktraceIsTheStackAtTheError) {
   ASSERT_EQ(report.frames.size(), 3u);
   EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.location),
             "(anonymous namespace)::FailTwoLevelsDown()");
-  EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[0]),
+  EXPECT_EQ(CallerAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[0]),
             "(anonymous namespace)::FailOneLevelDown()");
-  EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[1]),
+  EXPECT_EQ(CallerAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[1]),
             "(anonymous namespace)::BacktraceAfterCleanup()");
-  EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[2]), "ProcessEntry");
+  EXPECT_EQ(CallerAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[2]), "ProcessEntry");
 }
 
 // The fault handler writes nothing into the interrupted stack, below which the kernel saved the

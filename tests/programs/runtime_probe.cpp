@@ -392,6 +392,8 @@ void BusyWait() {
   runtime::Bind(MarkerFile, "spinning");
   IoChecked(runtime::OpenForWriting(MarkerFile));
   IoChecked(runtime::Close(MarkerFile));
+  // One call, made last: a test that waits for "armed" to go knows that the loop has begun.
+  runtime::os::Unlink("armed");
   for (;;) Spins = Spins + 1;
 }
 
