@@ -93,7 +93,7 @@ long PollNow(pollfd* handles, unsigned long count) {
 bool IsTerminal(int handle) {
   // Room for the terminal attributes of any layout the kernel may fill in.
   alignas(8) unsigned char attributes[256];
-  return Make<platform::kIoctlCall>(handle, TCGETS, Address(attributes)) >= 0;
+  return Make<platform::kIoctlCall>(handle, TCGETS, reinterpret_cast<long>(attributes)) >= 0;
 }
 
 long SetSignalAction(int signal, const SignalAction& action) {
