@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "runtime/platform/frame_record.hpp"
 #include "runtime/platform/resume_point.hpp"
 #include "runtime/whole_number.hpp"
 #include "runtime/whole_number_io.hpp"
@@ -30,9 +31,9 @@ void WriteBacktraceLine(TextFile& file, CodeAddress address) {
   auto current = reinterpret_cast<std::uintptr_t>(frame);
   std::uintptr_t previous = current - 1;
   while (current > previous && RecordedBacktrace.length < kBacktraceLimit) {
-    const auto* words = reinterpret_cast<const volatile std::uintptr_t*>(current);
-    const std::uintptr_t returnAddress = words[1];
-    const std::uintptr_t next = words[0];
+    const auto* record = platform::RecordOf(current);
+    const std::uintptr_t returnAddress = record->returnAddress;
+    const std::uintptr_t next = record->callerFrame;
     if (returnAddress == 0) return;
     RecordedBacktrace.addresses[RecordedBacktrace.length++] = returnAddress;
     // Stored before the next frame is read: a fault may end the walk at any read.

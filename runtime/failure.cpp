@@ -2,6 +2,7 @@
 
 #include "runtime/error_report.hpp"
 #include "runtime/io_result.hpp"
+#include "runtime/platform/frame_record.hpp"
 #include "runtime/process.hpp"
 
 namespace runtime {
@@ -47,7 +48,8 @@ void ReturnToPool(Failure* failure) {
 
 // The frame of the routine that called the routine running this, read through the frame link.
 [[gnu::always_inline]] inline StackFrame CallerFrame(const void* ownFrame) {
-  return *static_cast<const StackFrame*>(ownFrame);
+  return reinterpret_cast<StackFrame>(
+      platform::RecordOf(reinterpret_cast<std::uintptr_t>(ownFrame))->callerFrame);
 }
 
 // The backtrace is taken now, while the frames of the error are still on the stack: a failure

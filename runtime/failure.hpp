@@ -10,7 +10,7 @@
 namespace runtime {
 
 using CodeAddress = std::uintptr_t;
-using StackFrame = const void*;  // a frame: the caller's frame, then the return address
+using StackFrame = const void*;  // a frame register's value: see platform/frame_record.hpp
 
 struct RunTimeError {
   std::uint16_t Code;

@@ -1,21 +1,23 @@
 #include "runtime/system_calls.hpp"
 
 #include <asm/ioctls.h>
-#include <sys/syscall.h>
+#include <time.h>
 
 #include <cerrno>
 
 #include "file_status.hpp"
 #include "runtime/platform/recorded_system_call.hpp"
 #include "system_call.hpp"
+#include "system_call_names.hpp"
 
 namespace runtime::os {
 namespace {
 
-using platform::SystemCall;
+using platform::CallForm;
+using platform::SystemCallName;
 
-// The kernel's O_LARGEFILE on x86; the C library defines it as 0 on 64-bit builds.
-constexpr int kLargeFile = 0100000;
+// AT_FDCWD: the *at calls resolve names from the working directory, as the old calls do.
+constexpr long kWorkingDirectory = -100;
 // rt_sigprocmask's SIG_UNBLOCK.
 constexpr long kUnblock = 1;
 
@@ -23,12 +25,22 @@ long Address(const void* pointer) {
   return reinterpret_cast<long>(pointer);
 }
 
+// The operation through this processor's call for it.
+template <SystemCallName call, typename... Arguments>
+long Make(Arguments... arguments) {
+  if constexpr (call.form == CallForm::AtWorkingDirectory) {
+    return platform::SystemCall(call.number, kWorkingDirectory, static_cast<long>(arguments)...);
+  } else {
+    return platform::SystemCall(call.number, static_cast<long>(arguments)...);
+  }
+}
+
 // The call, made again at once while it fails with EINTR (and, for reads and writes, EAGAIN).
-template <typename... Arguments>
-long Repeated(bool againWhenBusy, long number, Arguments... arguments) {
+template <SystemCallName call, typename... Arguments>
+long Repeated(bool againWhenBusy, Arguments... arguments) {
   long result;
   do {
-    result = SystemCall(number, static_cast<long>(arguments)...);
+    result = Make<call>(arguments...);
   } while (result == -EINTR || (againWhenBusy && result == -EAGAIN));
   return result;
 }
@@ -36,10 +48,18 @@ long Repeated(bool againWhenBusy, long number, Arguments... arguments) {
 constexpr bool kWhileInterrupted = false;
 constexpr bool kWhileInterruptedOrBusy = true;
 
+// The kernel's rt_sigaction record where it takes no signal-return trampoline.
+struct ActionWithoutRestorer {
+  void (*handler)(int, void*, void*);
+  unsigned long flags;
+  std::uint64_t mask;
+};
+
 }  // namespace
 
 long Open(const char* name, int flags, int permissions) {
-  return Repeated(kWhileInterrupted, SYS_open, Address(name), flags | kLargeFile, permissions);
+  return Repeated<platform::kOpenCall>(kWhileInterrupted, Address(name),
+                                       flags | platform::kLargeFile, permissions);
 }
 
 long OpenRecordingSuccess(const char* name, int flags, int permissions, volatile bool& succeeded) {
@@ -52,23 +72,23 @@ long OpenRecordingSuccess(const char* name, int flags, int permissions, volatile
 }
 
 long Close(int handle) {
-  return Repeated(kWhileInterrupted, SYS_close, handle);
+  return Repeated<platform::kCloseCall>(kWhileInterrupted, handle);
 }
 
 long Read(int handle, void* bytes, std::size_t count) {
-  return Repeated(kWhileInterruptedOrBusy, SYS_read, handle, Address(bytes), count);
+  return Repeated<platform::kReadCall>(kWhileInterruptedOrBusy, handle, Address(bytes), count);
 }
 
 long Write(int handle, const void* bytes, std::size_t count) {
-  return Repeated(kWhileInterruptedOrBusy, SYS_write, handle, Address(bytes), count);
+  return Repeated<platform::kWriteCall>(kWhileInterruptedOrBusy, handle, Address(bytes), count);
 }
 
 long Ftruncate(int handle, long length) {
-  return Repeated(kWhileInterrupted, SYS_ftruncate, handle, length);
+  return Repeated<platform::kFtruncateCall>(kWhileInterrupted, handle, length);
 }
 
 long Unlink(const char* name) {
-  return Repeated(kWhileInterrupted, SYS_unlink, Address(name));
+  return Repeated<platform::kUnlinkCall>(kWhileInterrupted, Address(name));
 }
 
 long Getdents64(int handle, void* bytes, std::size_t count) {
@@ -106,28 +126,40 @@ long ClockGettime(int clock, TimeValue& time) {
 }
 
 long PollNow(pollfd* handles, unsigned long count) {
-  return Repeated(kWhileInterrupted, SYS_poll, Address(handles), count, 0);
+  if constexpr (platform::kPollCall.form == CallForm::TimeoutAsRecord) {
+    const timespec noWait = {0, 0};
+    return Repeated<platform::kPollCall>(kWhileInterrupted, Address(handles), count,
+                                         Address(&noWait), 0);
+  } else {
+    return Repeated<platform::kPollCall>(kWhileInterrupted, Address(handles), count, 0);
+  }
 }
 
 bool IsTerminal(int handle) {
   // Room for the terminal attributes of any layout the kernel may fill in.
   alignas(8) unsigned char attributes[256];
-  return SystemCall(SYS_ioctl, handle, TCGETS, reinterpret_cast<long>(attributes)) >= 0;
+  return Make<platform::kIoctlCall>(handle, TCGETS, reinterpret_cast<long>(attributes)) >= 0;
 }
 
 long SetSignalAction(int signal, const SignalAction& action) {
-  return SystemCall(SYS_rt_sigaction, signal, Address(&action), 0, sizeof action.mask);
+  if constexpr (platform::kSignalRestorerTaken) {
+    return Make<platform::kSignalActionCall>(signal, Address(&action), 0, sizeof action.mask);
+  } else {
+    const ActionWithoutRestorer record = {action.handler, action.flags & ~kSignalRestorer,
+                                          action.mask};
+    return Make<platform::kSignalActionCall>(signal, Address(&record), 0, sizeof record.mask);
+  }
 }
 
 long UnblockSignal(int signal) {
   const std::uint64_t signals = std::uint64_t{1} << (signal - 1);
-  return SystemCall(SYS_rt_sigprocmask, kUnblock, Address(&signals), 0, sizeof signals);
+  return Make<platform::kSignalMaskCall>(kUnblock, Address(&signals), 0, sizeof signals);
 }
 
 void ExitGroup(int status) {
-  SystemCall(SYS_exit_group, status);
+  Make<platform::kExitGroupCall>(status);
   // exit_group does not return; should it, end at least this thread with the same status.
-  for (;;) SystemCall(SYS_exit, status);
+  for (;;) Make<platform::kExitCall>(status);
 }
 
 }  // namespace runtime::os

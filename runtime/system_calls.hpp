@@ -10,7 +10,8 @@
 
 namespace runtime::os {
 
-// open, repeated while it fails with EINTR. O_LARGEFILE is added to every open.
+// open (openat where the processor has no open), repeated while it fails with EINTR.
+// O_LARGEFILE is added to every open.
 long Open(const char* name, int flags, int permissions);
 // open, repeated while it fails with EINTR, that sets `succeeded` the moment it succeeds: a fault
 // signal that arrives after the call returned finds it set (the fault handler completes it).
@@ -22,7 +23,7 @@ long Read(int handle, void* bytes, std::size_t count);
 long Write(int handle, const void* bytes, std::size_t count);
 // ftruncate, repeated while it fails with EINTR.
 long Ftruncate(int handle, long length);
-// unlink, repeated while it fails with EINTR.
+// unlink (or unlinkat), repeated while it fails with EINTR.
 long Unlink(const char* name);
 // getdents64: fills bytes with the kernel's 64-bit directory records of an open directory;
 // 0 at its end.
@@ -47,11 +48,12 @@ struct TimeValue {
   long nanoseconds;
 };
 long ClockGettime(int clock, TimeValue& time);
-// poll with timeout 0: reports at once, never waits.
+// poll (or ppoll) with no timeout: reports at once, never waits.
 long PollNow(pollfd* handles, unsigned long count);
 // The terminal test: ioctl TCGETS succeeds.
 bool IsTerminal(int handle);
-// The kernel's record for rt_sigaction, the same on x86-64 and i386.
+// The kernel's record for rt_sigaction where it takes a signal-return trampoline (x86-64, i386,
+// aarch64); elsewhere the call passes the same without the trampoline.
 struct SignalAction {
   void (*handler)(int, void*, void*);
   unsigned long flags;

@@ -151,6 +151,7 @@ void PrintTo(const InjectedCase& param, std::ostream* out) {
 class InjectedFailureTest : public testing::TestWithParam<InjectedCase> {};
 
 TEST_P(InjectedFailureTest, LeavesExactlyWhatTheFailureExplains) {
+  if (kProgramEmulated) GTEST_SKIP() << "strace would fail the emulator's calls, not the program's";
   const auto& param = GetParam();
   ScratchDirectory directory;
   Prepare(directory, "1\n", param.counter);
@@ -266,6 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
 class SweepTest : public testing::TestWithParam<std::tuple<bool, const char*>> {};
 
 TEST_P(SweepTest, EveryFailureEndsTheRunAndKeepsTheCount) {
+  if (kProgramEmulated) GTEST_SKIP() << "strace would fail the emulator's calls, not the program's";
   const auto [firstLaunch, call] = GetParam();
   const std::regex counter("-?[0-9]+\n");
   for (int n = 1;; ++n) {

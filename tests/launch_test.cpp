@@ -207,11 +207,16 @@ TEST(LaunchTest, FourCopiesHandTheMainLockOn) {
 // the locks is what another copy can see: the counter lock goes before the limit line, the main
 // lock only after it.
 TEST(LaunchTest, ReleasesTheMainLockAfterTheLimitLine) {
-  if (kProgramEmulated) GTEST_SKIP() << "strace would see the emulator's calls";
   ScratchDirectory directory;
   directory.Write("cnt.dat", "1\n");
-  auto copy = StartCopy(directory, OutputKind::Terminal,
-                        ChildOptions{.traceOptions = {"-e", "trace=write,unlink"}});
+  // Under an emulator its own record of the program's calls (on standard error) stands in for
+  // strace's, which would see the emulator's calls; processors without unlink make unlinkat.
+  ChildOptions options{.traceOptions = {"-e", "trace=write,unlink"}};
+  if (kProgramEmulated) {
+    options = ChildOptions{.program = kProgramEmulator,
+                           .arguments = {"-strace", LAUNCH_LIMITER_PROGRAM_FILE}};
+  }
+  auto copy = StartCopy(directory, OutputKind::Terminal, options);
   const auto ending = copy->Wait(kLongWait);
   ASSERT_TRUE(ending);
   EXPECT_EQ(ending->exitStatus, 0);
@@ -219,9 +224,10 @@ TEST(LaunchTest, ReleasesTheMainLockAfterTheLimitLine) {
 
   // Each write as the line it wrote, each unlink as the lock it released.
   std::vector<std::string> calls;
-  const std::regex write("^write\\(1, .*\\)\\s+= (\\d+)");
-  const std::regex unlink("^unlink\\(\"([^\"]*)\"\\)");
-  for (const auto& line : copy->TracedCalls()) {
+  const std::regex write("^(?:\\d+ )?write\\(1, ?.*\\)\\s+= (\\d+)");
+  const std::regex unlink("^(?:\\d+ )?unlink(?:at\\(AT_FDCWD,|\\()\"([^\"]*)\"");
+  const auto listing = kProgramEmulated ? LinesOf(copy->ErrorOutput()) : copy->TracedCalls();
+  for (const auto& line : listing) {
     std::smatch match;
     if (std::regex_search(line, match, write)) {
       calls.push_back("line of " + std::string(match[1]));

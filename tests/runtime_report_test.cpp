@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -81,6 +82,13 @@ Finished RunProbe(const std::string& scenario, OutputKind kind = OutputKind::Pip
   return RunProgram(RUNTIME_PROBE_PROGRAM, {scenario}, kind, traceWrites);
 }
 
+// A scenario that cannot happen on the probe's processor says so in its one line of output.
+constexpr std::string_view kNotOnThisProcessor = "not on this processor: ";
+
+bool NotOnThisProcessor(const Finished& run) {
+  return run.output.starts_with(kNotOnThisProcessor);
+}
+
 void ExpectExitStatus(const Finished& run, int status) {
   EXPECT_TRUE(run.ending.exited) << "ended by signal " << run.ending.signal;
   EXPECT_EQ(run.ending.exitStatus, status);
@@ -143,6 +151,15 @@ std::string AddressToLine(const std::string& program, const std::string& address
 std::string FunctionAt(const std::string& program, const std::string& address) {
   const std::string lines = AddressToLine(program, address, true);
   return lines.substr(0, lines.find('\n'));
+}
+
+// The name of the function that made the call returning to address: the call instruction ends
+// just before it, whereas the instruction at it may already belong to code inlined from the
+// next statement.
+std::string CallerAt(const std::string& program, const std::string& returnAddress) {
+  char before[17];
+  std::snprintf(before, sizeof before, "%08lX", std::stoul(returnAddress, nullptr, 16) - 1);
+  return FunctionAt(program, before);
 }
 
 // The number of the one line of the file that holds text.
@@ -221,9 +238,9 @@ TEST(UnhandledFailureTest, AddressesNameTheFailedCheckAndTheCallers) {
                    "programs/runtime_probe.cpp", "IoChecked(runtime::OpenForReading(MissingFile))");
   EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.location),
             "(anonymous namespace)::OpenMissingFileOneLevelDown()");
-  EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[0]),
+  EXPECT_EQ(CallerAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[0]),
             "(anonymous namespace)::MissingFileOneLevelDown()");
-  EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[1]), "ProcessEntry");
+  EXPECT_EQ(CallerAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[1]), "ProcessEntry");
 }
 
 // On a terminal every progress line and every report line is its own write; elsewhere the
@@ -272,6 +289,7 @@ class OutcomeTest : public testing::TestWithParam<Outcome> {};
 TEST_P(OutcomeTest, StatusOutputAndReport) {
   const Outcome& expected = GetParam();
   const Finished run = RunProbe(expected.scenario);
+  if (NotOnThisProcessor(run)) GTEST_SKIP() << run.output;
   ExpectExitStatus(run, expected.status);
   const std::string progress = expected.progress;
   if (expected.reportCode == nullptr) {
@@ -310,7 +328,10 @@ INSTANTIATE_TEST_SUITE_P(
         Outcome{"failures-filling-the-pool", 0, "all handled\n", nullptr, 0},
         Outcome{"failures-beyond-the-pool", 9, "", "9", 18},
         // The handler of a fault that struck with the direction flag set runs with it clear.
-        Outcome{"direction-flag-at-fault", 0, "direction flag 0\n", nullptr, 0}),
+        Outcome{"direction-flag-at-fault", 0, "direction flag 0\n", nullptr, 0},
+        // A resume restores every register that a call preserves, the floating-point ones too.
+        Outcome{"preserved-registers-across-failure", 0, "preserved registers changed: 0\n",
+                nullptr, 0}),
     [](const testing::TestParamInfo<Outcome>& info) {
       std::string name = info.param.scenario;
       for (char& c : name) {
@@ -329,30 +350,91 @@ TEST(FailureTest, FailingHandlerReportsTheHandlersFailure) {
                    "programs/runtime_probe.cpp", "IoChecked(runtime::Close(MissingFile))");
 }
 
-// The probe writes the address of the faulting instruction (in decimal) before the fault.
-TEST(FaultTest, FaultsStopWithTheirCodeAtTheFaultingInstruction) {
-  // The floating-point faults are x87 exceptions raised at the waiting instruction after the
-  // operation; the bus error is a read of a mapped page past the end of a shrunk file.
-  const std::pair<const char*, const char*> cases[] = {{"segmentation-fault", "216"},
-                                                       {"division-by-zero", "200"},
-                                                       {"floating-point-overflow", "205"},
-                                                       {"floating-point-underflow", "206"},
-                                                       {"bus-error", "214"}};
-  for (const auto& [scenario, code] : cases) {
-    SCOPED_TRACE(scenario);
-    // An emulator (qemu) computes in floating point without raising x87 exceptions.
-    if (test_support::kProgramEmulated && std::string_view(scenario).starts_with("floating-point"))
-      continue;
-    const Finished run = RunProbe(scenario);
-    ExpectExitStatus(run, std::stoi(code));
-    std::smatch match;
-    ASSERT_TRUE(std::regex_search(run.output, match, std::regex("^fault at (\\d+)\n")))
-        << run.output;
-    char expected[16];
-    std::snprintf(expected, sizeof expected, "%08lX", std::stoul(match[1]));
-    // Frames: the faulting routine's return into the scenario, then into ProcessEntry.
-    const Report report = ExpectReport(match.suffix(), code, 2);
-    EXPECT_EQ(report.location, expected);
+// The probe writes the address of the faulting instruction (in decimal) before the fault. The
+// floating-point faults are x87 exceptions raised at the waiting instruction after the operation;
+// the bus error is a read of a mapped page past the end of a shrunk file.
+struct Fault {
+  const char* scenario;
+  const char* code;
+  const char* routine;  // the scenario's routine, into which the faulting routine returns
+};
+
+class FaultCodeTest : public testing::TestWithParam<Fault> {};
+
+TEST_P(FaultCodeTest, StopsWithTheCodeAtTheFaultingInstruction) {
+  const auto& [scenario, code, routine] = GetParam();
+  const Finished run = RunProbe(scenario);
+  if (NotOnThisProcessor(run)) GTEST_SKIP() << run.output;
+  if (test_support::kProgramEmulated && std::string_view(scenario).starts_with("floating-point"))
+    GTEST_SKIP() << "the emulator computes in floating point without raising x87 exceptions";
+  ExpectExitStatus(run, std::stoi(code));
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(run.output, match, std::regex("^fault at (\\d+)\n"))) << run.output;
+  char expected[16];
+  std::snprintf(expected, sizeof expected, "%08lX", std::stoul(match[1]));
+  // Frames: the faulting routine's return into the scenario, then into ProcessEntry.
+  const Report report = ExpectReport(match.suffix(), code, 2);
+  EXPECT_EQ(report.location, expected);
+  ASSERT_EQ(report.frames.size(), 2u);
+  EXPECT_EQ(CallerAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[0]),
+            std::string("(anonymous namespace)::") + routine + "()");
+  EXPECT_EQ(CallerAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[1]), "ProcessEntry");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FaultCodeTest,
+    testing::Values(Fault{"segmentation-fault", "216", "SegmentationFault"},
+                    Fault{"division-by-zero", "200", "DivisionByZero"},
+                    Fault{"floating-point-overflow", "205", "FloatingPointOverflow"},
+                    Fault{"floating-point-underflow", "206", "FloatingPointUnderflow"},
+                    Fault{"bus-error", "214", "BusError"}),
+    [](const auto& info) {
+      std::string name = info.param.scenario;
+      for (char& c : name) {
+        if (c == '-') c = '_';
+      }
+      return name;
+    });
+
+// A fault signal sent from outside stops the process like the fault itself, with the same code
+// on every processor (SIGFPE too, where no instruction raises it), and reports where it struck.
+TEST(FaultTest, FaultSignalsFromOutsideGiveTheirCodes) {
+  const std::pair<int, const char*> cases[] = {
+      {SIGFPE, "200"}, {SIGSEGV, "216"}, {SIGBUS, "214"}, {SIGILL, "216"}};
+  for (const auto& [signal, code] : cases) {
+    SCOPED_TRACE("signal " + std::to_string(signal));
+    ScratchDirectory directory;
+    // The probe deletes "armed" as the last thing before it spins.
+    directory.Write("armed", "");
+    ChildProcess child(ChildOptions{.program = RUNTIME_PROBE_PROGRAM,
+                                    .arguments = {"busy-wait"},
+                                    .directory = directory.path(),
+                                    .output = OutputKind::Pipe});
+    const auto until = std::chrono::steady_clock::now() + test_support::kDefaultDeadline;
+    while (directory.Exists("armed") && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));  // polling interval only
+    }
+    ASSERT_FALSE(directory.Exists("armed"));
+    child.Signal(signal);
+    const auto ending = child.Wait();
+    ASSERT_TRUE(ending) << "the child did not end";
+    EXPECT_TRUE(ending->exited) << "ended by signal " << ending->signal;
+    EXPECT_EQ(ending->exitStatus, std::stoi(code));
+    const std::string output = child.Output();
+    ASSERT_EQ(output.substr(0, 8), "waiting\n");
+    // The signal strikes the spinning routine, or (under an emulator, which delivers it only
+    // where its translated code next checks) the call it made last; either way the chain leads
+    // through the spinning routine to ProcessEntry.
+    const std::string text = output.substr(8);
+    const auto lines = std::count(text.begin(), text.end(), '\n');
+    ASSERT_TRUE(lines == 4 || lines == 5) << text;
+    const Report report = ExpectReport(text, code, static_cast<std::size_t>(lines - 3));
+    if (report.frames.empty()) continue;
+    const std::string spinning = report.frames.size() == 1
+                                     ? FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.location)
+                                     : CallerAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[0]);
+    EXPECT_EQ(spinning, "(anonymous namespace)::BusyWait()");
+    EXPECT_EQ(CallerAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames.back()), "ProcessEntry");
   }
 }
 
@@ -382,11 +464,11 @@ TEST(FailureTest, BacktraceIsTheStackAtTheError) {
   ASSERT_EQ(report.frames.size(), 3u);
   EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.location),
             "(anonymous namespace)::FailTwoLevelsDown()");
-  EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[0]),
+  EXPECT_EQ(CallerAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[0]),
             "(anonymous namespace)::FailOneLevelDown()");
-  EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[1]),
+  EXPECT_EQ(CallerAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[1]),
             "(anonymous namespace)::BacktraceAfterCleanup()");
-  EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[2]), "ProcessEntry");
+  EXPECT_EQ(CallerAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[2]), "ProcessEntry");
 }
 
 // The fault handler writes nothing into the interrupted stack, below which the kernel saved the
@@ -395,6 +477,7 @@ TEST(FailureTest, BacktraceIsTheStackAtTheError) {
 // there changed them at a quarter of the offsets.)
 TEST(FaultTest, VectorRegisterSurvivesCaughtFaults) {
   const Finished run = RunProbe("vector-register-across-faults");
+  if (NotOnThisProcessor(run)) GTEST_SKIP() << run.output;
   if (run.output == "no vector registers\n") GTEST_SKIP() << "no AVX-512 registers here";
   ExpectExitStatus(run, 0);
   EXPECT_EQ(run.output, "vector register changed at offsets: 0\n");

@@ -5,12 +5,14 @@
 
 #include <cstdint>
 
+#include "processor_layout.hpp"
+
 namespace runtime::platform {
 
 // What a routine needs to go on after SaveResumePoint: return address, stack pointer and the
-// registers that a call preserves.
+// registers that a call preserves (resume_point.S gives the layout).
 struct ResumePoint {
-  std::uintptr_t words[8];
+  std::uintptr_t words[kResumePointWords];
 };
 
 }  // namespace runtime::platform

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the fault handler reads and changes in the context that the kernel saved at a fault.
-// The register layout comes from saved_registers.hpp of each processor (x86_64/, i386/).
+// The register layout comes from saved_registers.hpp of each processor's folder.
 
 #include <cstdint>
 
@@ -22,8 +22,8 @@ bool TakeSavedStatusWord(void* context, unsigned& statusWord);
 void RecordInterruptedSuccess(void* context);
 
 // Makes the interrupted thread go on at EnterHandleRunTimeError with the code, the faulting
-// instruction's address and the frame in registers, and with the direction flag clear. Writes
-// nothing but the saved registers.
+// instruction's address and the frame in registers, and with the processor state a call expects
+// (on x86, the direction flag clear). Writes nothing but the saved registers.
 void ContinueInHandleRunTimeError(void* context, int code);
 
 }  // namespace runtime::platform

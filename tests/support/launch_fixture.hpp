@@ -69,6 +69,13 @@ inline constexpr bool kProgramEmulated = LAUNCH_LIMITER_PROGRAM_EMULATED;
 #else
 inline constexpr bool kProgramEmulated = false;
 #endif
+// The emulator itself (qemu-user), empty without one: its -strace option lists the system calls
+// that the program makes.
+#ifdef LAUNCH_LIMITER_PROGRAM_EMULATOR_PATH
+inline constexpr const char* kProgramEmulator = LAUNCH_LIMITER_PROGRAM_EMULATOR_PATH;
+#else
+inline constexpr const char* kProgramEmulator = "";
+#endif
 
 // Polls until a line of the child's strace record holds text; false when the deadline passes
 // first.

@@ -5,21 +5,46 @@
 
 #include <sys/ucontext.h>
 
-#include <type_traits>
-
 namespace runtime::platform {
 
-inline constexpr int kInstructionRegister = REG_EIP;
-inline constexpr int kFrameRegister = REG_EBP;
-inline constexpr int kFlagsRegister = REG_EFL;
-// The registers in which fault_entry.S expects the code, the faulting address and the frame.
-inline constexpr int kEntryRegisters[3] = {REG_EAX, REG_EDX, REG_ECX};
-// Where recorded_system_call.S keeps the result and the address of the byte it sets.
-inline constexpr int kResultRegister = REG_EAX;
-inline constexpr int kRecordRegister = REG_ESI;
+using SavedRegister = greg_t;
 
-inline auto& SavedStatusWord(std::remove_pointer_t<fpregset_t>& state) {
-  return state.sw;
+inline mcontext_t& SavedRegistersOf(void* context) {
+  return static_cast<ucontext_t*>(context)->uc_mcontext;
+}
+
+inline greg_t& InstructionRegister(mcontext_t& saved) {
+  return saved.gregs[REG_EIP];
+}
+
+inline greg_t& FrameRegister(mcontext_t& saved) {
+  return saved.gregs[REG_EBP];
+}
+
+// Where recorded_system_call.S keeps the result and the address of the byte it sets.
+inline greg_t& ResultRegister(mcontext_t& saved) {
+  return saved.gregs[REG_EAX];
+}
+
+inline greg_t& RecordRegister(mcontext_t& saved) {
+  return saved.gregs[REG_ESI];
+}
+
+// The registers in which fault_entry.S expects the code, the faulting address and the frame.
+inline greg_t& EntryRegister(mcontext_t& saved, int which) {
+  constexpr int kEntryRegisters[3] = {REG_EAX, REG_EDX, REG_ECX};
+  return saved.gregs[kEntryRegisters[which]];
+}
+
+// The ABI wants the direction flag clear at every call, whatever the faulting routine had set.
+inline void PrepareEntry(mcontext_t& saved) {
+  constexpr greg_t kDirectionFlag = 0x400;
+  saved.gregs[REG_EFL] &= ~kDirectionFlag;
+}
+
+// The saved x87 status word, or null when the context holds no floating-point state.
+inline auto* SavedStatusWord(mcontext_t& saved) {
+  return saved.fpregs != nullptr ? &saved.fpregs->sw : nullptr;
 }
 
 }  // namespace runtime::platform

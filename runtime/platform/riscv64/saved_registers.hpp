@@ -1,0 +1,39 @@
+#pragma once
+
+// Where the kernel's saved context on riscv64 keeps what the fault handler reads and changes, as
+// the C library's header lays it out (only the types are used).
+
+#include <sys/ucontext.h>
+
+namespace runtime::platform {
+
+using SavedRegister = unsigned long;
+
+inline mcontext_t& SavedRegistersOf(void* context) {
+  return static_cast<ucontext_t*>(context)->uc_mcontext;
+}
+
+inline SavedRegister& InstructionRegister(mcontext_t& saved) {
+  return saved.__gregs[REG_PC];
+}
+
+inline SavedRegister& FrameRegister(mcontext_t& saved) {
+  return saved.__gregs[REG_S0];
+}
+
+// The registers in which fault_entry.S expects the code, the faulting address and the frame:
+// a0, a1 and a2.
+inline SavedRegister& EntryRegister(mcontext_t& saved, int which) {
+  return saved.__gregs[REG_A0 + which];
+}
+
+// Nothing in the processor state must change before a call.
+inline void PrepareEntry(mcontext_t&) {}
+
+// No x87 status word: floating-point exceptions do not trap here, and a SIGFPE (one sent from
+// outside) keeps the plain code.
+inline unsigned* SavedStatusWord(mcontext_t&) {
+  return nullptr;
+}
+
+}  // namespace runtime::platform

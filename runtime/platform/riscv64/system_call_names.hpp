@@ -1,0 +1,31 @@
+#pragma once
+
+// The call that makes each operation of system_calls.cpp on riscv64: one line per operation.
+
+#include <sys/syscall.h>
+
+#include "runtime/platform/system_call_name.hpp"
+
+namespace runtime::platform {
+
+inline constexpr SystemCallName kOpenCall = {SYS_openat, CallForm::AtWorkingDirectory};
+inline constexpr SystemCallName kCloseCall = {SYS_close};
+inline constexpr SystemCallName kReadCall = {SYS_read};
+inline constexpr SystemCallName kWriteCall = {SYS_write};
+inline constexpr SystemCallName kFtruncateCall = {SYS_ftruncate};
+inline constexpr SystemCallName kUnlinkCall = {SYS_unlinkat, CallForm::AtWorkingDirectory};
+inline constexpr SystemCallName kPollCall = {SYS_ppoll, CallForm::TimeoutAsRecord};
+inline constexpr SystemCallName kIoctlCall = {SYS_ioctl};
+inline constexpr SystemCallName kSignalActionCall = {SYS_rt_sigaction};
+inline constexpr SystemCallName kSignalMaskCall = {SYS_rt_sigprocmask};
+inline constexpr SystemCallName kExitGroupCall = {SYS_exit_group};
+inline constexpr SystemCallName kExitCall = {SYS_exit};
+
+// The kernel's O_LARGEFILE here, added to every open.
+inline constexpr int kLargeFile = 0100000;
+
+// The kernel has no SA_RESTORER here: a handler returns through the kernel's own trampoline in
+// the vDSO, and the action record has no field for one.
+inline constexpr bool kSignalRestorerTaken = false;
+
+}  // namespace runtime::platform
