@@ -301,10 +301,12 @@ class LostClientTest : public SharedDirectoryTest,
                        public testing::WithParamInterface<LostClientCase> {
  protected:
   void SetUp() override {
-    if (!SharedEngineTakes("client")) {
-      GTEST_SKIP() << SharedEngine() << " is not set up for a lost client";
-    }
     SharedDirectoryTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    if (!SharedEngineTakes("client")) {
+      GTEST_SKIP() << SharedEngine() << " is not set up for a lost client: a lost ceph-fuse "
+                   << "keeps its capabilities until its session times out";
+    }
   }
   void TearDown() override {
     // Mounted again for the tests after this one.
