@@ -5,7 +5,9 @@
 // (scripts/shared-directory-tests sets up a volume and runs these tests).
 
 #include <gtest/gtest.h>
+#include <sys/xattr.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -245,6 +247,31 @@ bool WaitForEnded(const CopyList& copies, int count, std::chrono::milliseconds d
   }
 }
 
+// A file's whole content; empty when it cannot be read.
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The files of a brick's directory, sorted, each with its content and its GlusterFS file id.
+std::string BrickFiles(const std::string& directory) {
+  std::vector<std::string> files;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+    const std::string path = entry.path();
+    unsigned char id[16] = {};
+    const auto size = getxattr(path.c_str(), "trusted.gfid", id, sizeof id);
+    std::string hex;
+    for (ssize_t i = 0; i < size; ++i)
+      hex += "0123456789abcdef"[id[i] >> 4], hex += "0123456789abcdef"[id[i] & 15];
+    files.push_back(entry.path().filename().string() + " " + hex + " " + ReadWhole(path));
+  }
+  std::sort(files.begin(), files.end());
+  std::string listing;
+  for (const auto& file : files) listing += file + "\n";
+  return listing;
+}
+
 // A server of the volume lost in the middle of a run and started again: on a replicated
 // GlusterFS volume one of the three bricks, killed with SIGKILL; on CephFS the only MDS. The
 // second half of the copies starts while it is down, and it comes back once more copies have
@@ -275,13 +302,16 @@ TEST_F(SharedDirectoryTest, ManyCopiesLoseNoUnitThroughALostServer) {
   EXPECT_EQ(directory().Read(kHostA, "cur.dat"), "1\n");
   EXPECT_EQ(directory().Read(kHostB, "cur.dat"), "1\n");
 
-  // Healed, every brick holds the count the mounts read.
+  // Healed, every brick holds the same files as the others, the count the mounts read among
+  // them. A file is the same when its name, content and GlusterFS file id are: a lock file
+  // removed and created anew while a brick was down has a new id.
   const std::string name = std::filesystem::path(directory().On(kHostA)).filename();
+  std::optional<std::string> first;
   for (const auto& brick : SharedBricks()) {
-    std::ifstream in(brick + "/" + name + "/cur.dat", std::ios::binary);
-    const std::string content((std::istreambuf_iterator<char>(in)),
-                              std::istreambuf_iterator<char>());
-    EXPECT_EQ(content, "1\n") << brick;
+    EXPECT_EQ(ReadWhole(brick + "/" + name + "/cur.dat"), "1\n") << brick;
+    const std::string files = BrickFiles(brick + "/" + name);
+    if (!first) first = files;
+    EXPECT_EQ(files, *first) << brick;
   }
 }
 
