@@ -57,7 +57,7 @@ ceph_daemon() {
   local name=$1
   shift
   setsid "$@" --conf "$work/ceph.conf" -f </dev/null >>"$work/$name.out" 2>&1 &
-  register "$name" $! "$work/ceph.conf"
+  register "$name" $!
 }
 
 mds_active() { ceph_cli mds stat | grep -q 'up:active'; }
@@ -95,7 +95,7 @@ client_start() {
   mkdir -p "$mount"
   setsid ceph-fuse --conf "$work/ceph.conf" --client_fs launch-limiter -f "$mount" \
     </dev/null >>"$work/client-$index.out" 2>&1 &
-  register "client-$index" $! "$mount"
+  register "client-$index" $!
 }
 
 # One MDS and no standby: stopped, every metadata operation through both mounts waits until it

@@ -33,7 +33,7 @@ bricks_online() {
 register_bricks() {
   local index
   for ((index = 1; index <= $(brick_count); index++)); do
-    register "brick-$index" "$(brick_pid_of "$index")" "$volume"
+    register "brick-$index" "$(brick_pid_of "$index")"
   done
 }
 
@@ -49,7 +49,7 @@ engine_up() {
     # In a session of its own, so that an interrupt from the terminal leaves it to the
     # teardown, which still needs it to stop the volume.
     setsid glusterd --no-daemon --log-file="$work/glusterd.log" </dev/null >/dev/null 2>&1 &
-    register glusterd $! "$work/glusterd.log"
+    register glusterd $!
     poll gluster_cli volume list || { say "glusterd does not answer"; exit 1; }
   fi
 
@@ -94,7 +94,7 @@ client_start() {
   setsid glusterfs --no-daemon --fopen-keep-cache=off --volfile-server="$(gluster_host)" \
     --volfile-id="$volume" --log-file="$work/client-$index.log" "$mount" \
     </dev/null >/dev/null 2>&1 &
-  register "client-$index" $! "$mount"
+  register "client-$index" $!
 }
 
 # A brick of the replicated volume dies at once, as its server would; the other two carry the
