@@ -63,10 +63,18 @@ long Open(const char* name, int flags, int permissions) {
 }
 
 long OpenRecordingSuccess(const char* name, int flags, int permissions, volatile bool& succeeded) {
+  constexpr SystemCallName call = platform::kOpenCall;
+  const long nameAddress = Address(name);
+  const long allFlags = flags | platform::kLargeFile;
   long result;
   do {
-    result = SystemCallRecordingSuccess(SYS_open, Address(name), flags | kLargeFile, permissions,
-                                        &succeeded);
+    if constexpr (call.form == CallForm::AtWorkingDirectory) {
+      result = SystemCallRecordingSuccess(call.number, kWorkingDirectory, nameAddress, allFlags,
+                                          permissions, &succeeded);
+    } else {
+      result = SystemCallRecordingSuccess(call.number, nameAddress, allFlags, permissions, 0,
+                                          &succeeded);
+    }
   } while (result == -EINTR);
   return result;
 }
@@ -92,12 +100,11 @@ long Unlink(const char* name) {
 }
 
 long Getdents64(int handle, void* bytes, std::size_t count) {
-  return Repeated(kWhileInterrupted, SYS_getdents64, handle, Address(bytes), count);
+  return Repeated<platform::kGetdents64Call>(kWhileInterrupted, handle, Address(bytes), count);
 }
 
 long Readlinkat(int directory, const char* name, char* text, std::size_t size) {
-  return SystemCall(SYS_readlinkat, directory, Address(name), Address(text),
-                    static_cast<long>(size));
+  return Make<platform::kReadlinkatCall>(directory, Address(name), Address(text), size);
 }
 
 long Fstat(int handle, FileStatus& status) {
@@ -122,7 +129,7 @@ long Fstatfs(int handle, std::uint32_t& type) {
 }
 
 long ClockGettime(int clock, TimeValue& time) {
-  return SystemCall(SYS_clock_gettime, clock, Address(&time));
+  return Make<platform::kClockGettimeCall>(clock, Address(&time));
 }
 
 long PollNow(pollfd* handles, unsigned long count) {

@@ -5,8 +5,14 @@
 // (scripts/shared-directory-tests sets up a volume and runs these tests).
 
 #include <gtest/gtest.h>
+#include <sys/xattr.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <regex>
@@ -29,6 +35,16 @@ constexpr std::chrono::minutes kSharedWait{5};
 // a local one to do it if it were going to.
 constexpr std::chrono::seconds kSharedQuiet{3};
 
+using CopyList = std::vector<std::unique_ptr<ChildProcess>>;
+
+std::unique_ptr<ChildProcess> StartCopy(const SharedDirectory& directory, Host host) {
+  ChildOptions options;
+  options.program = LAUNCH_LIMITER_PROGRAM;
+  options.directory = directory.On(host);
+  options.output = OutputKind::Terminal;  // each line arrives as it is written
+  return std::make_unique<ChildProcess>(options);
+}
+
 class SharedDirectoryTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -41,11 +57,7 @@ class SharedDirectoryTest : public testing::Test {
   const SharedDirectory& directory() const { return *directory_; }
 
   std::unique_ptr<ChildProcess> StartCopyOn(Host host) const {
-    ChildOptions options;
-    options.program = LAUNCH_LIMITER_PROGRAM;
-    options.directory = directory_->On(host);
-    options.output = OutputKind::Terminal;  // each line arrives as it is written
-    return std::make_unique<ChildProcess>(options);
+    return StartCopy(*directory_, host);
   }
 
   // Rewrites "cur.dat" through one mount under the counter lock, as a copy would.
@@ -146,12 +158,28 @@ TEST_F(SharedDirectoryTest, FourCopiesOnAlternatingHostsHandTheMainLockOn) {
   EXPECT_EQ(directory().Read(kHostB, "cur.dat"), "1\n");
 }
 
-TEST_F(SharedDirectoryTest, ManyCopiesOnAlternatingHostsLoseNoUnit) {
+// Twelve copies with limit 3, alternating between the hosts, started in two halves with
+// `betweenHalves` run after the first and `afterBoth` after the second: all but two end as on one
+// machine, and of those two one holds the main lock with one program remaining while the other
+// waits for it.
+using RunStep = std::function<void(const CopyList&)>;
+void ExpectManyCopiesToLoseNoUnit(const SharedDirectory& directory, const RunStep& betweenHalves,
+                                  const RunStep& afterBoth) {
   constexpr int kCopies = 12;
   constexpr int kLimit = 3;
-  directory().Write(kHostA, "cnt.dat", std::to_string(kLimit) + "\n");
-  std::vector<std::unique_ptr<ChildProcess>> copies;
-  for (int i = 0; i < kCopies; ++i) copies.push_back(StartCopyOn(i % 2 ? kHostB : kHostA));
+  directory.Write(kHostA, "cnt.dat", std::to_string(kLimit) + "\n");
+  CopyList copies;
+  const auto start = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      copies.push_back(StartCopy(directory, copies.size() % 2 ? kHostB : kHostA));
+    }
+  };
+  start(kCopies / 2);
+  betweenHalves(copies);
+  if (testing::Test::HasFatalFailure()) return;
+  start(kCopies - kCopies / 2);
+  afterBoth(copies);
+  if (testing::Test::HasFatalFailure()) return;
 
   // All but limit - 1 copies end; one of the rest holds the main lock with one program
   // remaining. Wait for that whole state, seen through both mounts.
@@ -168,15 +196,15 @@ TEST_F(SharedDirectoryTest, ManyCopiesOnAlternatingHostsLoseNoUnit) {
       }
     }
     return ended >= kCopies - kLimit + 1 && holder != nullptr &&
-           directory().Read(kHostA, "cur.dat") == "1\n" &&
-           directory().Read(kHostB, "cur.dat") == "1\n" && directory().Exists(kHostB, "base.mutex");
+           directory.Read(kHostA, "cur.dat") == "1\n" &&
+           directory.Read(kHostB, "cur.dat") == "1\n" && directory.Exists(kHostB, "base.mutex");
   };
   const auto until = std::chrono::steady_clock::now() + kSharedWait;
   while (!settled() && std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));  // polling interval only
   }
   ASSERT_TRUE(settled()) << ended << " copies ended; cur.dat through A: "
-                         << directory().Read(kHostA, "cur.dat").value_or("(none)");
+                         << directory.Read(kHostA, "cur.dat").value_or("(none)");
   EXPECT_EQ(ended, kCopies - kLimit + 1);
 
   // And it stays so: the two that are left keep waiting.
@@ -199,9 +227,213 @@ TEST_F(SharedDirectoryTest, ManyCopiesOnAlternatingHostsLoseNoUnit) {
   }
   EXPECT_EQ(running, kLimit - 1);
   EXPECT_TRUE(holder->Running());
-  EXPECT_EQ(directory().Read(kHostA, "cur.dat"), "1\n");
-  EXPECT_TRUE(directory().Exists(kHostA, "base.mutex"));
+  EXPECT_EQ(directory.Read(kHostA, "cur.dat"), "1\n");
+  EXPECT_TRUE(directory.Exists(kHostA, "base.mutex"));
 }
+
+TEST_F(SharedDirectoryTest, ManyCopiesOnAlternatingHostsLoseNoUnit) {
+  ExpectManyCopiesToLoseNoUnit(
+      directory(), [](const CopyList&) {}, [](const CopyList&) {});
+}
+
+// Polls until at least `count` of the copies have ended; false when the deadline passes first.
+bool WaitForEnded(const CopyList& copies, int count, std::chrono::milliseconds deadline) {
+  const auto until = std::chrono::steady_clock::now() + deadline;
+  for (;;) {
+    int ended = 0;
+    for (const auto& copy : copies) ended += copy->Running() ? 0 : 1;
+    if (ended >= count) return true;
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // polling interval only
+  }
+}
+
+// A file's whole content; empty when it cannot be read.
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The files of a brick's directory, sorted, each with its content and its GlusterFS file id.
+std::string BrickFiles(const std::string& directory) {
+  std::vector<std::string> files;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+    const std::string path = entry.path();
+    unsigned char id[16] = {};
+    const auto size = getxattr(path.c_str(), "trusted.gfid", id, sizeof id);
+    std::string hex;
+    for (ssize_t i = 0; i < size; ++i)
+      hex += "0123456789abcdef"[id[i] >> 4], hex += "0123456789abcdef"[id[i] & 15];
+    files.push_back(entry.path().filename().string() + " " + hex + " " + ReadWhole(path));
+  }
+  std::sort(files.begin(), files.end());
+  std::string listing;
+  for (const auto& file : files) listing += file + "\n";
+  return listing;
+}
+
+// A server of the volume lost in the middle of a run and started again: on a replicated
+// GlusterFS volume one of the three bricks, killed with SIGKILL; on CephFS the only MDS. The
+// second half of the copies starts while it is down, and it comes back once more copies have
+// ended or (on CephFS, where every file operation waits for the MDS) after a while.
+TEST_F(SharedDirectoryTest, ManyCopiesLoseNoUnitThroughALostServer) {
+  if (!SharedEngineTakes("server")) {
+    GTEST_SKIP() << SharedEngine() << " has no server that can be lost while the volume lives on";
+  }
+  bool stopped = false;
+  ExpectManyCopiesToLoseNoUnit(
+      directory(),
+      [&](const CopyList& copies) {
+        ASSERT_TRUE(WaitForEnded(copies, 2, kSharedWait));
+        ASSERT_TRUE(SharedControl("server-stop"));
+        stopped = true;
+      },
+      [&](const CopyList& copies) {
+        WaitForEnded(copies, 6, kSharedQuiet);  // a window for the run to go on without it
+        ASSERT_TRUE(SharedControl("server-start"));
+        stopped = false;
+      });
+  // Never left down for the tests after this one.
+  if (stopped) {
+    EXPECT_TRUE(SharedControl("server-start"));
+  }
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(SharedControl("server-settled"));
+  EXPECT_EQ(directory().Read(kHostA, "cur.dat"), "1\n");
+  EXPECT_EQ(directory().Read(kHostB, "cur.dat"), "1\n");
+
+  // Healed, every brick holds the same files as the others, the count the mounts read among
+  // them. A file is the same when its name, content and GlusterFS file id are: a lock file
+  // removed and created anew while a brick was down has a new id.
+  const std::string name = std::filesystem::path(directory().On(kHostA)).filename();
+  std::optional<std::string> first;
+  for (const auto& brick : SharedBricks()) {
+    EXPECT_EQ(ReadWhole(brick + "/" + name + "/cur.dat"), "1\n") << brick;
+    const std::string files = BrickFiles(brick + "/" + name);
+    if (!first) first = files;
+    EXPECT_EQ(files, *first) << brick;
+  }
+}
+
+// The client of host B's mount killed while copies run through it: for them it is as if they
+// were killed, and what they leave is what the table of killed copies says. The copies on host
+// A carry on, once the leftovers are cleared as that table says.
+struct LostClientCase {
+  const char* name;
+  bool holderOnB;  // the main lock's holder runs on B, else on A with the copies on B queued
+};
+
+void PrintTo(const LostClientCase& param, std::ostream* out) {
+  *out << param.name;
+}
+
+class LostClientTest : public SharedDirectoryTest,
+                       public testing::WithParamInterface<LostClientCase> {
+ protected:
+  void SetUp() override {
+    SharedDirectoryTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    if (!SharedEngineTakes("client")) {
+      GTEST_SKIP() << SharedEngine() << " is not set up for a lost client: a lost ceph-fuse "
+                   << "keeps its capabilities until its session times out";
+    }
+  }
+  void TearDown() override {
+    // Mounted again for the tests after this one.
+    if (lost_) {
+      EXPECT_TRUE(SharedControl("client-start 1"));
+    }
+  }
+  void LoseHostB() {
+    lost_ = true;
+    ASSERT_TRUE(SharedControl("client-stop 1"));
+  }
+
+ private:
+  bool lost_ = false;
+};
+
+// Gives `units` back through host A under the counter lock, as the recovery table says.
+void GiveBack(const SharedDirectory& directory, int units) {
+  ASSERT_TRUE(directory.TakeLock(kHostA, "cur.mutex", kSharedWait));
+  const std::string text = directory.Read(kHostA, "cur.dat").value_or("");
+  const auto count = NumberAfter(text.substr(0, text.find('\n')), "");
+  ASSERT_TRUE(count);
+  directory.Write(kHostA, "cur.dat", std::to_string(*count + units) + "\n");
+  directory.Remove(kHostA, "cur.mutex");
+}
+
+TEST_P(LostClientTest, CopiesThroughItStopAsIfKilledAndTheOthersCarryOn) {
+  const bool holderOnB = GetParam().holderOnB;
+  // Holder on B: B1 holds, A1 queues. Holder on A: A1 holds, B1 and B2 queue.
+  directory().Write(kHostA, "cnt.dat", holderOnB ? "3\n" : "4\n");
+  auto holder = StartCopyOn(holderOnB ? kHostB : kHostA);
+  const int held = holderOnB ? 2 : 3;
+  ASSERT_TRUE(holder->WaitForOutputContaining(M3(held), 1, kSharedWait)) << holder->Output();
+  CopyList onB;
+  if (holderOnB) onB.push_back(std::move(holder));
+  std::unique_ptr<ChildProcess> a1 = holderOnB ? StartCopyOn(kHostA) : std::move(holder);
+  if (holderOnB) {
+    ASSERT_TRUE(a1->WaitForOutputContaining(M2(), 1, kSharedWait)) << a1->Output();
+  } else {
+    for (int remaining : {2, 1}) {
+      onB.push_back(StartCopyOn(kHostB));
+      ASSERT_TRUE(onB.back()->WaitForOutputContaining(M2(), 1, kSharedWait));
+      EXPECT_EQ(onB.back()->Output(), M1(remaining) + M2());
+    }
+  }
+  ASSERT_TRUE(directory().WaitForContent(kHostA, "cur.dat", "1\n", kSharedWait));
+
+  ASSERT_NO_FATAL_FAILURE(LoseHostB());
+  for (const auto& copy : onB) {
+    const auto ending = copy->Wait(kSharedWait);
+    ASSERT_TRUE(ending) << copy->Output();
+    EXPECT_TRUE(ending->exited);
+    EXPECT_NE(ending->exitStatus, 0);
+    EXPECT_NE(copy->Output().find("Runtime error"), std::string::npos) << copy->Output();
+  }
+  // Each copy on B had recorded its launch: the count is one too low for each.
+  EXPECT_EQ(directory().Read(kHostA, "cur.dat"), "1\n");
+  EXPECT_TRUE(a1->Running()) << a1->Output();
+  if (holderOnB) {
+    // Killed holding the main lock: "base.mutex" stays, and "cur.mutex" too if it was inside
+    // a pass. A1 waits for the main lock, silently.
+    EXPECT_TRUE(directory().Exists(kHostA, "base.mutex"));
+    std::this_thread::sleep_for(kSharedQuiet);  // a window in which A1 must not take it
+    EXPECT_EQ(a1->Output(), M1(1) + M2());
+    if (directory().Exists(kHostA, "cur.mutex")) {
+      directory().Remove(kHostA, "cur.mutex");  // the count is then added to below
+    }
+    ASSERT_NO_FATAL_FAILURE(GiveBack(directory(), 1));
+    directory().Remove(kHostA, "base.mutex");
+    ASSERT_TRUE(a1->WaitForOutputContaining(M3(2), 1, kSharedWait)) << LastLines(a1->Output());
+  } else {
+    // Killed while queued: nothing left but the units. A1 holds on and sees the count.
+    const auto passes = [&] { return LinesOf(a1->Output()).size(); };
+    const auto before = passes();
+    ASSERT_TRUE(
+        a1->WaitForOutput([&](const std::string&) { return passes() > before + 2; }, kSharedWait));
+    EXPECT_TRUE(a1->Output().ends_with(M3(1))) << LastLines(a1->Output());
+    ASSERT_NO_FATAL_FAILURE(GiveBack(directory(), 2));
+    ASSERT_TRUE(a1->WaitForOutputContaining(M3(3), 1, kSharedWait)) << LastLines(a1->Output());
+  }
+
+  // A1 runs to its end as on one machine once the count falls to 0.
+  ASSERT_NO_FATAL_FAILURE(SetCount(kHostA, 0));
+  const auto ending = a1->Wait(kSharedWait);
+  ASSERT_TRUE(ending);
+  EXPECT_EQ(ending->exitStatus, 0);
+  EXPECT_TRUE(RanToItsEnd(a1->Output())) << LastLines(a1->Output());
+  EXPECT_TRUE(directory().WaitForContent(kHostA, "cur.dat", "1\n", kSharedWait));
+  EXPECT_FALSE(directory().Exists(kHostA, "base.mutex"));
+  EXPECT_FALSE(directory().Exists(kHostA, "cur.mutex"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, LostClientTest,
+                         testing::Values(LostClientCase{"HolderOnTheLostHost", true},
+                                         LostClientCase{"QueuedOnTheLostHost", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A lock file made through one mount holds a copy on the other host, silently, until it is
 // removed through the first.

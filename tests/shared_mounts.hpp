@@ -15,8 +15,10 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace test_support {
 
@@ -30,6 +32,48 @@ inline std::optional<std::array<std::string, 2>> SharedMounts() {
   const auto colon = text.find(':');
   if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return std::nullopt;
   return std::array<std::string, 2>{text.substr(0, colon), text.substr(colon + 1)};
+}
+
+// The faults the volume's engine can take ("server", "client"; LAUNCH_LIMITER_SHARED_FAULTS)
+// and the program that injects them (LAUNCH_LIMITER_SHARED_CONTROL).
+inline constexpr const char* kSharedFaultsVariable = "LAUNCH_LIMITER_SHARED_FAULTS";
+inline constexpr const char* kSharedControlVariable = "LAUNCH_LIMITER_SHARED_CONTROL";
+
+inline std::string SharedEngine() {
+  const char* value = getenv("LAUNCH_LIMITER_SHARED_ENGINE");
+  return value == nullptr ? "an engine that is not named" : value;
+}
+
+inline bool SharedEngineTakes(const std::string& fault) {
+  const char* value = getenv(kSharedFaultsVariable);
+  if (value == nullptr || getenv(kSharedControlVariable) == nullptr) return false;
+  std::istringstream words(value);
+  for (std::string word; words >> word;) {
+    if (word == fault) return true;
+  }
+  return false;
+}
+
+// Runs the control program with the given action ("server-stop", "client-start 1", ...); true
+// when it succeeded. It waits, up to its own deadline, until the action has taken effect.
+inline bool SharedControl(const std::string& action) {
+  const char* control = getenv(kSharedControlVariable);
+  if (control == nullptr) return false;
+  const std::string command = std::string("'") + control + "' " + action;
+  return std::system(command.c_str()) == 0;
+}
+
+// The directories of the volume's bricks (LAUNCH_LIMITER_SHARED_BRICKS, "BRICK:BRICK:...");
+// empty for an engine without bricks.
+inline std::vector<std::string> SharedBricks() {
+  std::vector<std::string> bricks;
+  const char* value = getenv("LAUNCH_LIMITER_SHARED_BRICKS");
+  if (value == nullptr) return bricks;
+  std::istringstream list(value);
+  for (std::string brick; std::getline(list, brick, ':');) {
+    if (!brick.empty()) bricks.push_back(brick);
+  }
+  return bricks;
 }
 
 // Which of the two mounts a path goes through.

@@ -5,8 +5,8 @@
 // looks for.
 //
 // What each processor's recorded_system_call.S provides:
-// - SystemCallRecordingSuccess(number, first, second, third, succeeded): makes system call
-//   `number` with the three arguments through its own system-call instruction (not through a
+// - SystemCallRecordingSuccess(number, first, second, third, fourth, succeeded): makes system
+//   call `number` with the four arguments through its own system-call instruction (not through a
 //   shared entry such as a vDSO routine, where a signal would find the program counter outside
 //   this routine), and when the result is >= 0 stores 1 into the byte *succeeded; returns the
 //   result, or the negated error number.
@@ -14,10 +14,10 @@
 //   returns to user space and delivers pending signals.
 // - SuccessRecorded: the label right after the store.
 // - Between the two labels, the result stays in the register named kResultRegister in
-//   saved_registers.hpp, and the address of the byte in kRecordRegister.
+//   saved_registers.hpp (ResultRegister), and the address of the byte in RecordRegister.
 
 extern "C" {
-long SystemCallRecordingSuccess(long number, long first, long second, long third,
+long SystemCallRecordingSuccess(long number, long first, long second, long third, long fourth,
                                 volatile bool* succeeded);
 extern const char SystemCallReturned[];
 extern const char SuccessRecorded[];

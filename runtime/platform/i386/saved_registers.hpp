@@ -27,7 +27,7 @@ inline greg_t& ResultRegister(mcontext_t& saved) {
 }
 
 inline greg_t& RecordRegister(mcontext_t& saved) {
-  return saved.gregs[REG_ESI];
+  return saved.gregs[REG_EDI];
 }
 
 // The registers in which fault_entry.S expects the code, the faulting address and the frame.

@@ -1,7 +1,7 @@
-// SystemCallRecordingSuccess(number, first, second, third, succeeded): the system call, and on
-// success the byte *succeeded set to 1 (see recorded_system_call.hpp). Between SystemCallReturned
-// and SuccessRecorded the result is in rax and the byte's address in r8, which the system call
-// leaves alone.
+// SystemCallRecordingSuccess(number, first, second, third, fourth, succeeded): the system call,
+// and on success the byte *succeeded set to 1 (see recorded_system_call.hpp). Between
+// SystemCallReturned and SuccessRecorded the result is in rax and the byte's address in r9, which
+// the system call leaves alone.
 
         .text
         .globl  SystemCallRecordingSuccess
@@ -13,11 +13,12 @@ SystemCallRecordingSuccess:
         movq    %rsi, %rdi
         movq    %rdx, %rsi
         movq    %rcx, %rdx
+        movq    %r8, %r10
         syscall
 SystemCallReturned:
         testq   %rax, %rax
         js      1f
-        movb    $1, (%r8)
+        movb    $1, (%r9)
 SuccessRecorded:
 1:      ret
         .size   SystemCallRecordingSuccess, .-SystemCallRecordingSuccess

@@ -27,7 +27,7 @@ inline greg_t& ResultRegister(mcontext_t& saved) {
 }
 
 inline greg_t& RecordRegister(mcontext_t& saved) {
-  return saved.gregs[REG_R8];
+  return saved.gregs[REG_R9];
 }
 
 // The registers in which fault_entry.S expects the code, the faulting address and the frame.
