@@ -422,18 +422,22 @@ TEST(FaultTest, FaultSignalsFromOutsideGiveTheirCodes) {
     EXPECT_EQ(ending->exitStatus, std::stoi(code));
     const std::string output = child.Output();
     ASSERT_EQ(output.substr(0, 8), "waiting\n");
-    // The signal strikes the spinning routine, or (under an emulator, which delivers it only
-    // where its translated code next checks) the call it made last; either way the chain leads
-    // through the spinning routine to ProcessEntry.
+    // The signal strikes the spinning routine, or a call it is still returning from (under an
+    // emulator, which delivers it only where its translated code next checks, or in a hosted
+    // build, whose unlink runs through the C library); either way the chain leads through the
+    // spinning routine to ProcessEntry.
     const std::string text = output.substr(8);
     const auto lines = std::count(text.begin(), text.end(), '\n');
-    ASSERT_TRUE(lines == 4 || lines == 5) << text;
+    ASSERT_GE(lines, 4) << text;
     const Report report = ExpectReport(text, code, static_cast<std::size_t>(lines - 3));
     if (report.frames.empty()) continue;
-    const std::string spinning = report.frames.size() == 1
-                                     ? FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.location)
-                                     : CallerAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[0]);
-    EXPECT_EQ(spinning, "(anonymous namespace)::BusyWait()");
+    bool throughSpinning = FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.location) ==
+                           "(anonymous namespace)::BusyWait()";
+    for (const auto& frame : report.frames) {
+      throughSpinning = throughSpinning || CallerAt(RUNTIME_PROBE_PROGRAM_FILE, frame) ==
+                                               "(anonymous namespace)::BusyWait()";
+    }
+    EXPECT_TRUE(throughSpinning) << text;
     EXPECT_EQ(CallerAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames.back()), "ProcessEntry");
   }
 }
