@@ -12,6 +12,7 @@
 
 #include "runtime/failure.hpp"
 #include "runtime/io_result.hpp"
+#include "runtime/platform/preserved_words.hpp"
 #include "runtime/process.hpp"
 #include "runtime/protected_blocks.hpp"
 #include "runtime/standard_files.hpp"
@@ -24,6 +25,14 @@ extern "C" const char ProbeFaultingStore[];
 extern "C" const char ProbeFaultingDivision[];
 extern "C" const char ProbeFaultingWait[];
 extern "C" const char ProbeFaultingLoad[];
+extern "C" const char ProbeUndefinedInstruction[];
+
+#if defined(__i386__)
+// Where _start found the auxiliary vector, and the kernel's system-call entry that it took from
+// there (or null).
+extern "C" void* AuxiliaryVector;
+extern "C" void* SystemCallEntry;
+#endif
 
 namespace {
 
@@ -260,33 +269,195 @@ void* MapPage(int handle) {
   Spins = byte;
 }
 
+[[gnu::noipa]] void ExecuteUndefinedInstruction() {
+  volatile std::int32_t framed = 0;  // a frame of its own, as the other faulting routines have
+  framed = framed + 1;
+  __asm__ volatile(
+      ".globl ProbeUndefinedInstruction\n"
+      "ProbeUndefinedInstruction:\n\t"
+      "ud2");
+}
+
+void RaiseFloatingPointOverflow() {
+  ScaleOutOfRange(kOverflowUnmasked, 20000);
+}
+
+void RaiseFloatingPointUnderflow() {
+  ScaleOutOfRange(kUnderflowUnmasked, -20000);
+}
+
+// The scenario's own arguments, after its name; nullptr past the last.
+const char* ScenarioArgument(long index) {
+  const runtime::StartValuesRecord& start = runtime::StartValues;
+  return index + 2 < start.argumentCount ? start.arguments[index + 2] : nullptr;
+}
+
+std::uintptr_t ScenarioNumber(long index) {
+  std::uintptr_t value = 0;
+  for (const char* digit = ScenarioArgument(index); digit != nullptr && *digit != 0; ++digit) {
+    value = value * 10 + static_cast<std::uintptr_t>(*digit - '0');
+  }
+  return value;
+}
+
+// With the argument "caught-first", the fault is raised once inside a catch-all block before the
+// scenario raises it again outside every block: the handler has to be ready for the same signal
+// once more.
+[[gnu::noinline]] void CatchOnceWhenAsked(void (*raise)()) {
+  const char* mode = ScenarioArgument(0);
+  if (mode == nullptr || std::string_view(mode) != "caught-first") return;
+  CatchAllBlock {
+    raise();
+    WriteLine("not reached");
+  }
+  OnFailure {
+    WriteLine("caught");
+  }
+  EndCatchAllBlock;
+}
+
 void FloatingPointOverflow() {
+  CatchOnceWhenAsked(RaiseFloatingPointOverflow);
   WriteAddressLine("fault at ", ProbeFaultingWait);
   ScaleOutOfRange(kOverflowUnmasked, 20000);
   WriteLine("not reached");
 }
 
 void FloatingPointUnderflow() {
+  CatchOnceWhenAsked(RaiseFloatingPointUnderflow);
   WriteAddressLine("fault at ", ProbeFaultingWait);
   ScaleOutOfRange(kUnderflowUnmasked, -20000);
   WriteLine("not reached");
 }
 
 void BusError() {
+  CatchOnceWhenAsked(ReadPastTheEndOfShrunkFile);
   WriteAddressLine("fault at ", ProbeFaultingLoad);
   ReadPastTheEndOfShrunkFile();
   WriteLine("not reached");
 }
 
 void SegmentationFault() {
+  CatchOnceWhenAsked(StoreThroughNull);
   WriteAddressLine("fault at ", ProbeFaultingStore);
   StoreThroughNull();
   WriteLine("not reached");
 }
 
 void DivisionByZero() {
+  CatchOnceWhenAsked(DivideByZero);
   WriteAddressLine("fault at ", ProbeFaultingDivision);
   DivideByZero();
+  WriteLine("not reached");
+}
+
+void IllegalInstruction() {
+  CatchOnceWhenAsked(ExecuteUndefinedInstruction);
+  WriteAddressLine("fault at ", ProbeUndefinedInstruction);
+  ExecuteUndefinedInstruction();
+  WriteLine("not reached");
+}
+
+// A waiting x87 instruction: it faults when an unmasked exception is still pending.
+[[gnu::noipa]] void WaitForFloatingPoint() {
+  __asm__ volatile("fld1\n\tfstp %%st(0)\n\tfwait" : : : "st", "memory");
+}
+
+// The handler clears the exception flags of a caught x87 fault in the saved state: the next x87
+// instruction goes on without raising it again.
+void FloatingPointAfterCaughtFault() {
+  CatchAllBlock {
+    RaiseFloatingPointOverflow();
+    WriteLine("not reached");
+  }
+  OnFailure {
+    WriteLine("caught");
+  }
+  EndCatchAllBlock;
+  WaitForFloatingPoint();
+  WriteLine("no second fault");
+}
+
+// --- Preserved registers and the stack pointer -------------------------------------------------
+
+// The patterns of the preserved words (preserved_words.hpp): low byte 0, outside every mapping.
+constexpr auto kOuterFill = static_cast<std::uintptr_t>(0x5A5A5A5A5A5A5A00ull);
+constexpr auto kInnerFill = static_cast<std::uintptr_t>(0xA5A5A5A5A5A5A500ull);
+
+void FailWithFive() {
+  FailWithCode(5);
+}
+
+// What fails inside the protected blocks of the scenario: a run-time error or a fault.
+void (*InnerFailure)() = FailWithFive;
+
+// Fails with every preserved register holding another pattern: the failure leaves routines that
+// changed them, and only the resume of the block that catches it can bring the values back.
+[[gnu::noinline]] void FailWithOtherWords() {
+  std::uintptr_t seen[runtime::platform::kMaxPreservedWords];
+  CallWithPreservedWordsFilled(InnerFailure, kInnerFill, seen, 0);
+  WriteLine("not reached");
+}
+
+[[gnu::noinline]] void FailureCaughtByCatchAll() {
+  CatchAllBlock {
+    FailWithOtherWords();
+  }
+  OnFailure {
+    Spins = Spins + 1;
+  }
+  EndCatchAllBlock;
+}
+
+[[gnu::noinline]] void FailureThroughCleanup() {
+  for (;;) {
+    CleanupBlock {
+      FailWithOtherWords();
+    }
+    WithCleanup {
+      Spins = Spins + 1;
+    }
+    EndCleanupBlock;
+  }
+}
+
+[[gnu::noinline]] void FailureThroughCleanupCaught() {
+  CatchAllBlock {
+    FailureThroughCleanup();
+  }
+  OnFailure {
+    Spins = Spins + 1;
+  }
+  EndCatchAllBlock;
+}
+
+// Arguments: "catch-all" or "cleanup" (the failure passes a cleanup block on its way to the
+// catch-all block), then "failure" or "fault". Writes the number of preserved words and each word
+// that the routine holding the blocks did not get back as it was.
+void PreservedWords() {
+  const std::string_view block = ScenarioArgument(0) ? ScenarioArgument(0) : "";
+  const std::string_view failure = ScenarioArgument(1) ? ScenarioArgument(1) : "";
+  InnerFailure = failure == "fault" ? StoreThroughNull : FailWithFive;
+  std::uintptr_t seen[runtime::platform::kMaxPreservedWords];
+  const std::size_t count = CallWithPreservedWordsFilled(
+      block == "cleanup" ? FailureThroughCleanupCaught : FailureCaughtByCatchAll, kOuterFill, seen,
+      0);
+  WriteNumberLine("preserved words ", static_cast<std::int32_t>(count));
+  for (std::size_t at = 0; at < count; ++at) {
+    if (seen[at] != kOuterFill + at)
+      WriteNumberLine("changed word ", static_cast<std::int32_t>(at));
+  }
+}
+
+// An unhandled fault with the stack pointer moved down by the argument's number of words: the
+// fault entry has to align the stack itself before the report and the exit run. The line before
+// the fault is still in the buffer of standard output (not a terminal) when it strikes.
+void FaultAtStackOffset() {
+  const std::uintptr_t words = ScenarioNumber(0);
+  WriteLine("before the fault");
+  WriteAddressLine("fault at ", ProbeFaultingStore);
+  std::uintptr_t seen[runtime::platform::kMaxPreservedWords];
+  CallWithPreservedWordsFilled(StoreThroughNull, kOuterFill, seen, words * sizeof(std::uintptr_t));
   WriteLine("not reached");
 }
 
@@ -509,16 +680,44 @@ void VectorRegisterAcrossFaults() {
   WriteNumberLine("vector register changed at offsets: ", changed);
 }
 
+#if defined(__i386__)
+constexpr std::uintptr_t kSystemCallEntryType = 32;  // AT_SYSINFO
+
+// Whether _start found the auxiliary vector right behind the environment's null, and took the
+// kernel's system-call entry from it when the kernel (or the emulator) offers one.
+void ReportAuxiliaryVector(char** environment) {
+  char** end = environment;
+  while (*end != nullptr) ++end;
+  auto* const auxiliary = reinterpret_cast<std::uintptr_t*>(end + 1);
+  WriteLine(AuxiliaryVector == auxiliary ? "auxiliary vector found" : "auxiliary vector missed");
+  std::uintptr_t offered = 0;
+  for (const std::uintptr_t* pair = auxiliary; pair[0] != 0; pair += 2) {
+    if (pair[0] == kSystemCallEntryType) offered = pair[1];
+  }
+  if (offered == 0) {
+    WriteLine("system-call entry not offered");
+  } else {
+    WriteLine(reinterpret_cast<std::uintptr_t>(SystemCallEntry) == offered
+                  ? "system-call entry found"
+                  : "system-call entry missed");
+  }
+}
+#endif
+
 // The start values as the entry point took them from the initial stack: the arguments after the
-// program name, and the environment entries that start with "PROBE_MARK=".
+// program name and every environment entry. On i386, also whether _start found the kernel's
+// system-call entry in the auxiliary vector behind the environment.
 void StartValuesSeen() {
   const runtime::StartValuesRecord& start = runtime::StartValues;
   WriteNumberLine("argument count ", static_cast<std::int32_t>(start.argumentCount));
   for (long at = 1; at < start.argumentCount; ++at) WriteLine(start.arguments[at]);
-  for (char** entry = start.environment; *entry != nullptr; ++entry) {
-    const std::string_view text(*entry);
-    if (text.starts_with("PROBE_MARK=")) WriteLine(text);
-  }
+  std::int32_t entries = 0;
+  for (char** entry = start.environment; *entry != nullptr; ++entry) entries = entries + 1;
+  WriteNumberLine("environment count ", entries);
+  for (char** entry = start.environment; *entry != nullptr; ++entry) WriteLine(*entry);
+#if defined(__i386__)
+  ReportAuxiliaryVector(start.environment);
+#endif
 }
 
 void Unknown() {
@@ -558,6 +757,10 @@ constexpr Scenario kScenarios[] = {
     {"backtrace-after-cleanup", BacktraceAfterCleanup},
     {"vector-register-across-faults", VectorRegisterAcrossFaults},
     {"start-values", StartValuesSeen},
+    {"illegal-instruction", IllegalInstruction},
+    {"floating-point-after-caught-fault", FloatingPointAfterCaughtFault},
+    {"preserved-words", PreservedWords},
+    {"fault-at-stack-offset", FaultAtStackOffset},
 };
 
 }  // namespace
