@@ -182,6 +182,20 @@ bool ProbeIsI386() {
   return in && header[4] == 1 && header[18] == 3 && header[19] == 0;
 }
 
+// The shell script that runs the program through the emulator puts its own PWD into the
+// environment: that entry, and its place in the count, are left out.
+void DropEntryOfTheEmulatorsShell(std::vector<std::string>& lines) {
+  const auto entry = std::find_if(lines.begin(), lines.end(),
+                                  [](const std::string& line) { return line.starts_with("PWD="); });
+  if (entry == lines.end()) return;
+  lines.erase(entry);
+  const std::string count = "environment count ";
+  for (auto& line : lines) {
+    if (line.starts_with(count))
+      line = count + std::to_string(std::stoi(line.substr(count.size())) - 1);
+  }
+}
+
 // The entry point hands the argument count, the arguments and the environment to the process
 // entry as the kernel laid them out, with an even and an odd number of environment entries
 // (the auxiliary vector behind them starts at either alignment). On i386 _start also finds the
@@ -203,6 +217,7 @@ TEST(StartTest, StartValuesAreTheArgumentsAndEnvironment) {
       const Finished run = RunProgram("env", words, OutputKind::Pipe);
       ExpectExitStatus(run, 0);
       std::vector<std::string> lines = test_support::LinesOf(run.output);
+      if (test_support::kProgramEmulated) DropEntryOfTheEmulatorsShell(lines);
       std::vector<std::string> expected = {"argument count " + std::to_string(arguments.size() + 2),
                                            "start-values"};
       expected.insert(expected.end(), arguments.begin(), arguments.end());
