@@ -369,7 +369,10 @@ INSTANTIATE_TEST_SUITE_P(
         Outcome{"failures-filling-the-pool", 0, "all handled\n", nullptr, 0},
         Outcome{"failures-beyond-the-pool", 9, "", "9", 18},
         // The handler of a fault that struck with the direction flag set runs with it clear.
-        Outcome{"direction-flag-at-fault", 0, "direction flag 0\n", nullptr, 0}),
+        Outcome{"direction-flag-at-fault", 0, "direction flag 0\n", nullptr, 0},
+        // The routines that compiled code calls for copies, fills and comparisons: the probe
+        // names each result that is wrong.
+        Outcome{"memory-routines", 0, "memory routines checked\n", nullptr, 0}),
     [](const testing::TestParamInfo<Outcome>& info) {
       std::string name = info.param.scenario;
       for (char& c : name) {

@@ -8,6 +8,7 @@
 #include <sys/syscall.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "runtime/failure.hpp"
@@ -720,6 +721,38 @@ void StartValuesSeen() {
 #endif
 }
 
+// The memory routines that compiled code calls (memory.S of each processor, when there is no C
+// library), through pointers, so that the compiler cannot put its own code in their place.
+void* (*volatile SetBytes)(void*, int, std::size_t) = std::memset;
+void* (*volatile CopyBytes)(void*, const void*, std::size_t) = std::memcpy;
+void* (*volatile MoveBytes)(void*, const void*, std::size_t) = std::memmove;
+int (*volatile CompareBytes)(const void*, const void*, std::size_t) = std::memcmp;
+std::size_t (*volatile TextLength)(const char*) = std::strlen;
+
+void Check(bool holds, std::string_view what) {
+  if (!holds) WriteLine(what);
+}
+
+// Writes each result that is wrong, then "memory routines checked".
+void MemoryRoutines() {
+  char bytes[16] = "abcdefghijklmno";
+  Check(SetBytes(bytes + 1, 'x', 3) == bytes + 1, "memset result");
+  Check(std::string_view(bytes, 6) == "axxxef", "memset bytes");
+  Check(CopyBytes(bytes, "0123", 3) == bytes, "memcpy result");
+  Check(std::string_view(bytes, 6) == "012xef", "memcpy bytes");
+  Check(MoveBytes(bytes + 2, bytes, 4) == bytes + 2, "memmove result");
+  Check(std::string_view(bytes, 8) == "01012xgh", "memmove to a higher overlapping place");
+  Check(MoveBytes(bytes, bytes + 3, 5) == bytes, "memmove result");
+  Check(std::string_view(bytes, 8) == "12xghxgh", "memmove to a lower overlapping place");
+  const unsigned char low[] = {1, 2, 3, 0x01};
+  const unsigned char high[] = {1, 2, 3, 0x80};
+  Check(CompareBytes(low, high, 3) == 0, "memcmp of equal bytes");
+  Check(CompareBytes(low, high, 4) < 0, "memcmp of a lower byte");
+  Check(CompareBytes(high, low, 4) > 0, "memcmp of a higher byte (unsigned)");
+  Check(TextLength("") == 0 && TextLength("abc") == 3, "strlen");
+  WriteLine("memory routines checked");
+}
+
 void Unknown() {
   WriteLine("unknown scenario");
   FailWithCode(1);
@@ -761,6 +794,7 @@ constexpr Scenario kScenarios[] = {
     {"floating-point-after-caught-fault", FloatingPointAfterCaughtFault},
     {"preserved-words", PreservedWords},
     {"fault-at-stack-offset", FaultAtStackOffset},
+    {"memory-routines", MemoryRoutines},
 };
 
 }  // namespace
