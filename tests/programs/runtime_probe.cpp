@@ -400,7 +400,10 @@ void (*InnerFailure)() = FailWithFive;
   WriteLine("not reached");
 }
 
-[[gnu::noinline]] void FailureCaughtByCatchAll() {
+// The routines that hold the blocks are built without optimisation: then they keep nothing in a
+// preserved register of their own, and so do not put back from their own frame what the resume
+// should have restored.
+[[gnu::noinline, gnu::optimize("O0")]] void FailureCaughtByCatchAll() {
   CatchAllBlock {
     FailWithOtherWords();
   }
@@ -410,7 +413,7 @@ void (*InnerFailure)() = FailWithFive;
   EndCatchAllBlock;
 }
 
-[[gnu::noinline]] void FailureThroughCleanup() {
+[[gnu::noinline, gnu::optimize("O0")]] void FailureThroughCleanup() {
   for (;;) {
     CleanupBlock {
       FailWithOtherWords();
@@ -422,7 +425,7 @@ void (*InnerFailure)() = FailWithFive;
   }
 }
 
-[[gnu::noinline]] void FailureThroughCleanupCaught() {
+[[gnu::noinline, gnu::optimize("O0")]] void FailureThroughCleanupCaught() {
   CatchAllBlock {
     FailureThroughCleanup();
   }
