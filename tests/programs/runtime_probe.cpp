@@ -448,7 +448,7 @@ void PreservedWords() {
       0);
   WriteNumberLine("preserved words ", static_cast<std::int32_t>(count));
   for (std::size_t at = 0; at < count; ++at) {
-    if (seen[at] != kOuterFill + at)
+    if (seen[at] != kOuterFill + runtime::platform::kPreservedWordStep * at)
       WriteNumberLine("changed word ", static_cast<std::int32_t>(at));
   }
 }

@@ -18,9 +18,9 @@ CallWithPreservedWordsFilled:
         movl    28(%esp), %ecx  // routine
         movl    40(%esp), %edx  // stackOffset
         leal    0(%eax), %ebx
-        leal    1(%eax), %esi
-        leal    2(%eax), %edi
-        leal    3(%eax), %ebp
+        leal    16(%eax), %esi
+        leal    32(%eax), %edi
+        leal    48(%eax), %ebp
         subl    %edx, %esp
         pushl   %edx
         call    *%ecx
@@ -34,7 +34,7 @@ CallWithPreservedWordsFilled:
         movl    %esp, %eax
         subl    16(%edx), %eax
         addl    (%esp), %eax
-        addl    $4, %eax
+        addl    $64, %eax  // 16 * 4
         movl    %eax, 16(%edx)
         addl    $8, %esp
         popl    %edi

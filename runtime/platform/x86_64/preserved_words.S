@@ -17,11 +17,11 @@ CallWithPreservedWordsFilled:
         movq    %rsp, 48(%rdx)  // the stack pointer before the call, kept in seen until after it
         movq    %rdi, %rax
         leaq    0(%rsi), %rbx
-        leaq    1(%rsi), %rbp
-        leaq    2(%rsi), %r12
-        leaq    3(%rsi), %r13
-        leaq    4(%rsi), %r14
-        leaq    5(%rsi), %r15
+        leaq    16(%rsi), %rbp
+        leaq    32(%rsi), %r12
+        leaq    48(%rsi), %r13
+        leaq    64(%rsi), %r14
+        leaq    80(%rsi), %r15
         subq    %rcx, %rsp
         pushq   %rcx
         call    *%rax
@@ -37,7 +37,7 @@ CallWithPreservedWordsFilled:
         movq    %rsp, %rax
         subq    48(%rdx), %rax
         addq    (%rsp), %rax
-        addq    $6, %rax
+        addq    $96, %rax  // 16 * 6
         movq    %rax, 48(%rdx)
         addq    $16, %rsp
         popq    %r15
