@@ -235,9 +235,14 @@ TEST(StatusTest, TouchesNothing) {
   EXPECT_EQ(report.status, 1) << report.output;
   EXPECT_EQ(Snapshot(directory), before);
 
-  if (kProgramEmulated) GTEST_SKIP() << "strace would see the emulator's calls";
-  auto traced = StartCopy(directory, OutputKind::File,
-                          ChildOptions{.arguments = {"--status"}, .traceOptions = {"-f"}});
+  // Under an emulator its own record of the program's calls (on standard error) stands in for
+  // strace's, which would see the emulator's calls.
+  ChildOptions options{.arguments = {"--status"}, .traceOptions = {"-f"}};
+  if (kProgramEmulated) {
+    options = ChildOptions{.program = kProgramEmulator,
+                           .arguments = {"-strace", LAUNCH_LIMITER_PROGRAM_FILE, "--status"}};
+  }
+  auto traced = StartCopy(directory, OutputKind::File, options);
   const auto ending = traced->Wait(kLongWait);
   ASSERT_TRUE(ending);
   EXPECT_EQ(ending->exitStatus, 1) << traced->Output();
@@ -248,10 +253,15 @@ TEST(StatusTest, TouchesNothing) {
       "utimes|utimensat|futimesat|flock|fcntl|pwrite64|writev|pwritev2?)\\(");
   const std::regex opening("^(\\d+ +)?(open|openat)\\(.*(O_CREAT|O_WRONLY|O_RDWR|O_TRUNC)");
   const std::regex write("^(\\d+ +)?write\\((\\d+),");
-  // That the patterns fit the record: the counter is read with a plain open.
-  const std::regex readingCounter("^(\\d+ +)?open\\(\"cur\\.dat\", O_RDONLY");
+  // That the patterns fit the record: the counter is read with a plain open (an openat from the
+  // working directory on processors without open).
+  const std::regex readingCounter(
+      "^(\\d+ +)?(open\\(|openat\\(AT_FDCWD, ?)\"cur\\.dat\", ?O_RDONLY");
   bool counterRead = false;
-  for (const auto& line : traced->TracedCalls()) {
+  bool directorySearched = false;
+  const auto listing = kProgramEmulated ? LinesOf(traced->ErrorOutput()) : traced->TracedCalls();
+  for (const auto& line : listing) {
+    directorySearched = directorySearched || line.find("getdents64(") != std::string::npos;
     counterRead = counterRead || std::regex_search(line, readingCounter);
     std::smatch match;
     EXPECT_FALSE(std::regex_search(line, changing)) << line;
@@ -261,7 +271,7 @@ TEST(StatusTest, TouchesNothing) {
     }
   }
   EXPECT_TRUE(counterRead);
-  EXPECT_TRUE(WaitForTracedLine(*traced, "getdents64(")) << "the trace holds no search of /proc";
+  EXPECT_TRUE(directorySearched) << "the record holds no search of /proc";
 }
 
 // Polls --status until its whole output matches, since which copy a look catches doing what

@@ -28,11 +28,14 @@ bool TakeSavedStatusWord(void* context, unsigned& statusWord) {
   return true;
 }
 
+// The saved register is unsigned on some processors: the result is read as the signed long the
+// call returned.
 void RecordInterruptedSuccess(void* context) {
   auto& saved = SavedRegistersOf(context);
   const auto at = static_cast<std::uintptr_t>(InstructionRegister(saved));
   if (at >= reinterpret_cast<std::uintptr_t>(SystemCallReturned) &&
-      at < reinterpret_cast<std::uintptr_t>(SuccessRecorded) && ResultRegister(saved) >= 0) {
+      at < reinterpret_cast<std::uintptr_t>(SuccessRecorded) &&
+      static_cast<long>(ResultRegister(saved)) >= 0) {
     *reinterpret_cast<volatile bool*>(RecordRegister(saved)) = true;
   }
 }
