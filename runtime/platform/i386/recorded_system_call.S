@@ -1,8 +1,8 @@
 // SystemCallRecordingSuccess(number, first, second, third, fourth, succeeded): the system call,
 // and on success the byte *succeeded set to 1 (see recorded_system_call.hpp). Between
 // SystemCallReturned and SuccessRecorded the result is in eax and the byte's address in edi,
-// which the system call leaves alone. Made with int $0x80, not through the vDSO entry: a signal delivered as the call
-// returns must find the program counter here.
+// which the system call leaves alone. Made with int $0x80, not through the vDSO entry: a signal
+// delivered as the call returns must find the program counter here.
 
         .text
         .globl  SystemCallRecordingSuccess
