@@ -138,7 +138,8 @@ struct InjectedCase {
   int n;                 // which of the program's calls of that kind fails
   int status;            // exit status
   bool report;           // whether the run-time error report follows the progress lines
-  const char* progress;  // the progress output; "cut": the first 256 bytes of a short run
+  const char* progress;  // the progress output; "cut": the first 256 bytes of a short run;
+                         // "whole": all of it
   const char* after;     // "cur.dat" afterwards; nullptr: absent
   bool counterLock;      // "cur.mutex" left behind
   bool mainLock;         // "base.mutex" left behind
@@ -150,8 +151,12 @@ void PrintTo(const InjectedCase& param, std::ostream* out) {
 
 class InjectedFailureTest : public testing::TestWithParam<InjectedCase> {};
 
+// strace follows the program's own system calls only when it runs directly.
+constexpr const char* kEmulatedCalls =
+    "under an emulator strace sees the emulator's system calls, not the program's";
+
 TEST_P(InjectedFailureTest, LeavesExactlyWhatTheFailureExplains) {
-  if (kProgramEmulated) GTEST_SKIP() << "strace would fail the emulator's calls, not the program's";
+  if (kProgramEmulated) GTEST_SKIP() << kEmulatedCalls;
   const auto& param = GetParam();
   ScratchDirectory directory;
   Prepare(directory, "1\n", param.counter);
@@ -161,7 +166,9 @@ TEST_P(InjectedFailureTest, LeavesExactlyWhatTheFailureExplains) {
   EXPECT_TRUE(run.ending->exited);
   EXPECT_EQ(run.ending->exitStatus, param.status) << run.listing;
   const std::string progress = std::string(param.progress) == "cut" ? ShortRun(1).substr(0, 256)
-                                                                    : std::string(param.progress);
+                               : std::string(param.progress) == "whole"
+                                   ? ShortRun(1)
+                                   : std::string(param.progress);
   EXPECT_TRUE(IsProgressThenReport(run.output, progress, param.report ? param.status : 0))
       << run.output;
   if (param.after) {
@@ -248,6 +255,26 @@ INSTANTIATE_TEST_SUITE_P(
                                  "1\n", false, false}),
     kCaseName);
 
+// Reads and writes that the kernel turns back as interrupted (EINTR) or as busy (EAGAIN: a
+// non-blocking handle, such as a parent's full pipe) are made again at once: the launch completes
+// as if nothing had happened. The second read is the counter's, the first write the counter's
+// rewrite, the fourth the progress lines at exit.
+INSTANTIATE_TEST_SUITE_P(
+    ReadAndWriteRepeated, InjectedFailureTest,
+    testing::Values(InjectedCase{"CounterReadBusy", "1\n", "read", "EAGAIN", 2, 0, false, "whole",
+                                 "1\n", false, false},
+                    InjectedCase{"CounterReadInterrupted", "1\n", "read", "EINTR", 2, 0, false,
+                                 "whole", "1\n", false, false},
+                    InjectedCase{"CounterWriteBusy", "1\n", "write", "EAGAIN", 1, 0, false, "whole",
+                                 "1\n", false, false},
+                    InjectedCase{"CounterWriteInterrupted", "1\n", "write", "EINTR", 1, 0, false,
+                                 "whole", "1\n", false, false},
+                    InjectedCase{"OutputWriteBusy", "1\n", "write", "EAGAIN", 4, 0, false, "whole",
+                                 "1\n", false, false},
+                    InjectedCase{"OutputWriteInterrupted", "1\n", "write", "EINTR", 4, 0, false,
+                                 "whole", "1\n", false, false}),
+    kCaseName);
+
 // The last write of standard output, at the end of the process, fails (the fifth write of a first
 // launch, the fourth of a complete one): the first 256 bytes arrived, the rest is lost, and the
 // status says so. No report: it would go to the output that failed.
@@ -267,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
 class SweepTest : public testing::TestWithParam<std::tuple<bool, const char*>> {};
 
 TEST_P(SweepTest, EveryFailureEndsTheRunAndKeepsTheCount) {
-  if (kProgramEmulated) GTEST_SKIP() << "strace would fail the emulator's calls, not the program's";
+  if (kProgramEmulated) GTEST_SKIP() << kEmulatedCalls;
   const auto [firstLaunch, call] = GetParam();
   const std::regex counter("-?[0-9]+\n");
   for (int n = 1;; ++n) {

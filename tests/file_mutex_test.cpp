@@ -12,6 +12,7 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/support/child_process.hpp"
 #include "tests/support/launch_fixture.hpp"
@@ -136,6 +137,65 @@ TEST(FileMutexTest, FaultSignalDuringTheWaitLeavesOnlyTheMainLock) {
     EXPECT_EQ(directory.Read("cur.dat"), "1\n");
     if (HasFailure()) break;
   }
+}
+
+// The handles open in the process, with what each refers to, from /proc; none once it is gone.
+std::vector<std::string> OpenHandles(pid_t pid) {
+  std::error_code gone;
+  std::vector<std::string> handles;
+  for (std::filesystem::directory_iterator entry("/proc/" + std::to_string(pid) + "/fd", gone), end;
+       !gone && entry != end; entry.increment(gone)) {
+    std::error_code closed;
+    const auto target = std::filesystem::read_symlink(entry->path(), closed);
+    handles.push_back(entry->path().filename().string() + " -> " + target.string());
+  }
+  return handles;
+}
+
+// The waiting loop of the holder of the main lock leaves nothing open: with room for 16 open
+// files it waits through ten thousand passes and more, each under the counter lock, and ends
+// normally once the count falls. At every look, no more than the three standard handles and the
+// one of the file in use are open.
+TEST(FileMutexTest, WaitingLoopLeaksNoHandle) {
+  constexpr int kPasses = 10000;
+  ScratchDirectory directory;
+  directory.Write("cnt.dat", "2\n");
+  auto holder = StartCopy(
+      directory, OutputKind::File,
+      ChildOptions{.program = "/bin/sh",
+                   .arguments = {"-c", "ulimit -n 16 && exec \"$0\"", LAUNCH_LIMITER_PROGRAM}});
+  std::vector<std::string> mostHandles;
+  // The passes are counted from the output, a line each: no tracer needed, also under an emulator.
+  holder->WaitForOutput(
+      [&](const std::string& output) {
+        const int passes = Occurrences(output, M3(1));
+        // Once it waits, the child is the program, no longer the shell (or the test's fork).
+        if (passes > 0) {
+          auto handles = OpenHandles(holder->pid());
+          if (handles.size() > mostHandles.size()) mostHandles = std::move(handles);
+        }
+        return passes >= kPasses || !holder->Running();
+      },
+      kLongWait);
+  ASSERT_TRUE(holder->Running()) << "ended after " << Occurrences(holder->Output(), M3(1))
+                                 << " passes: " << holder->Output().substr(0, 400);
+  ASSERT_GE(Occurrences(holder->Output(), M3(1)), kPasses);
+  // An emulator holds handles of its own.
+  if (!kProgramEmulated) {
+    EXPECT_LE(mostHandles.size(), 3u + 1u) << testing::PrintToString(mostHandles);
+  }
+
+  ASSERT_TRUE(TakeCounterLock(directory));
+  directory.Write("cur.dat", "0\n");
+  directory.Remove("cur.mutex");
+  const auto ending = holder->Wait(kLongWait);
+  ASSERT_TRUE(ending) << "still waiting";
+  EXPECT_TRUE(ending->exited);
+  EXPECT_EQ(ending->exitStatus, 0);
+  EXPECT_TRUE(holder->Output().ends_with(M4() + M5(1))) << holder->Output().substr(0, 400);
+  EXPECT_EQ(directory.Read("cur.dat"), "1\n");
+  EXPECT_FALSE(directory.Exists("base.mutex"));
+  EXPECT_FALSE(directory.Exists("cur.mutex"));
 }
 
 // A lock file that cannot be created for any reason but its existence is not waited for: the

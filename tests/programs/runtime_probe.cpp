@@ -8,11 +8,13 @@
 #include <sys/syscall.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "runtime/failure.hpp"
 #include "runtime/io_result.hpp"
 #include "runtime/platform/frame_record.hpp"
+#include "runtime/platform/preserved_words.hpp"
 #include "runtime/process.hpp"
 #include "runtime/protected_blocks.hpp"
 #include "runtime/standard_files.hpp"
@@ -25,6 +27,14 @@ extern "C" const char ProbeFaultingStore[];
 extern "C" const char ProbeFaultingDivision[];
 extern "C" const char ProbeFaultingWait[];
 extern "C" const char ProbeFaultingLoad[];
+extern "C" const char ProbeUndefinedInstruction[];
+
+#if defined(__i386__)
+// Where _start found the auxiliary vector, and the kernel's system-call entry that it took from
+// there (or null).
+extern "C" void* AuxiliaryVector;
+extern "C" void* SystemCallEntry;
+#endif
 
 namespace {
 
@@ -318,8 +328,65 @@ void* MapPage(int handle) {
 constexpr std::string_view kNoFloatingPointTraps =
     "floating-point exceptions do not trap on this processor";
 
+[[gnu::noipa]] void ExecuteUndefinedInstruction() {
+  volatile std::int32_t framed = 0;  // a frame of its own, as the other faulting routines have
+  framed = framed + 1;
+  __asm__ volatile(
+      ".globl ProbeUndefinedInstruction\n"
+      "ProbeUndefinedInstruction:\n\t"
+#if PROBE_X86
+      "ud2"
+#elif defined(__aarch64__)
+      "udf #0"
+#elif defined(__riscv)
+      "unimp"
+#endif
+  );
+}
+
+#if PROBE_X86
+void RaiseFloatingPointOverflow() {
+  ScaleOutOfRange(kOverflowUnmasked, 20000);
+}
+
+void RaiseFloatingPointUnderflow() {
+  ScaleOutOfRange(kUnderflowUnmasked, -20000);
+}
+#endif
+
+// The scenario's own arguments, after its name; nullptr past the last.
+const char* ScenarioArgument(long index) {
+  const runtime::StartValuesRecord& start = runtime::StartValues;
+  return index + 2 < start.argumentCount ? start.arguments[index + 2] : nullptr;
+}
+
+std::uintptr_t ScenarioNumber(long index) {
+  std::uintptr_t value = 0;
+  for (const char* digit = ScenarioArgument(index); digit != nullptr && *digit != 0; ++digit) {
+    value = value * 10 + static_cast<std::uintptr_t>(*digit - '0');
+  }
+  return value;
+}
+
+// With the argument "caught-first", the fault is raised once inside a catch-all block before the
+// scenario raises it again outside every block: the handler has to be ready for the same signal
+// once more.
+[[gnu::noinline]] void CatchOnceWhenAsked(void (*raise)()) {
+  const char* mode = ScenarioArgument(0);
+  if (mode == nullptr || std::string_view(mode) != "caught-first") return;
+  CatchAllBlock {
+    raise();
+    WriteLine("not reached");
+  }
+  OnFailure {
+    WriteLine("caught");
+  }
+  EndCatchAllBlock;
+}
+
 void FloatingPointOverflow() {
 #if PROBE_X86
+  CatchOnceWhenAsked(RaiseFloatingPointOverflow);
   WriteAddressLine("fault at ", ProbeFaultingWait);
   ScaleOutOfRange(kOverflowUnmasked, 20000);
   WriteLine("not reached");
@@ -330,6 +397,7 @@ void FloatingPointOverflow() {
 
 void FloatingPointUnderflow() {
 #if PROBE_X86
+  CatchOnceWhenAsked(RaiseFloatingPointUnderflow);
   WriteAddressLine("fault at ", ProbeFaultingWait);
   ScaleOutOfRange(kUnderflowUnmasked, -20000);
   WriteLine("not reached");
@@ -339,12 +407,14 @@ void FloatingPointUnderflow() {
 }
 
 void BusError() {
+  CatchOnceWhenAsked(ReadPastTheEndOfShrunkFile);
   WriteAddressLine("fault at ", ProbeFaultingLoad);
   ReadPastTheEndOfShrunkFile();
   WriteLine("not reached");
 }
 
 void SegmentationFault() {
+  CatchOnceWhenAsked(StoreThroughNull);
   WriteAddressLine("fault at ", ProbeFaultingStore);
   StoreThroughNull();
   WriteLine("not reached");
@@ -352,12 +422,132 @@ void SegmentationFault() {
 
 void DivisionByZero() {
 #if PROBE_X86
+  CatchOnceWhenAsked(DivideByZero);
   WriteAddressLine("fault at ", ProbeFaultingDivision);
   DivideByZero();
   WriteLine("not reached");
 #else
   NotOnThisProcessor("an integer division by zero does not trap on this processor");
 #endif
+}
+
+void IllegalInstruction() {
+  CatchOnceWhenAsked(ExecuteUndefinedInstruction);
+  WriteAddressLine("fault at ", ProbeUndefinedInstruction);
+  ExecuteUndefinedInstruction();
+  WriteLine("not reached");
+}
+
+#if PROBE_X86
+// A waiting x87 instruction: it faults when an unmasked exception is still pending.
+[[gnu::noipa]] void WaitForFloatingPoint() {
+  __asm__ volatile("fld1\n\tfstp %%st(0)\n\tfwait" : : : "st", "memory");
+}
+
+// The handler clears the exception flags of a caught x87 fault in the saved state: the next x87
+// instruction goes on without raising it again.
+void FloatingPointAfterCaughtFault() {
+  CatchAllBlock {
+    RaiseFloatingPointOverflow();
+    WriteLine("not reached");
+  }
+  OnFailure {
+    WriteLine("caught");
+  }
+  EndCatchAllBlock;
+  WaitForFloatingPoint();
+  WriteLine("no second fault");
+}
+#else
+void FloatingPointAfterCaughtFault() {
+  NotOnThisProcessor(kNoFloatingPointTraps);
+}
+#endif
+
+// --- Preserved registers and the stack pointer -------------------------------------------------
+
+// The patterns of the preserved words (preserved_words.hpp): low byte 0, outside every mapping.
+constexpr auto kOuterFill = static_cast<std::uintptr_t>(0x5A5A5A5A5A5A5A00ull);
+constexpr auto kInnerFill = static_cast<std::uintptr_t>(0xA5A5A5A5A5A5A500ull);
+
+void FailWithFive() {
+  FailWithCode(5);
+}
+
+// What fails inside the protected blocks of the scenario: a run-time error or a fault.
+void (*InnerFailure)() = FailWithFive;
+
+// Fails with every preserved register holding another pattern: the failure leaves routines that
+// changed them, and only the resume of the block that catches it can bring the values back.
+[[gnu::noinline]] void FailWithOtherWords() {
+  std::uintptr_t seen[runtime::platform::kMaxPreservedWords];
+  CallWithPreservedWordsFilled(InnerFailure, kInnerFill, seen, 0);
+  WriteLine("not reached");
+}
+
+// The routines that hold the blocks are built without optimisation: then they keep nothing in a
+// preserved register of their own, and so do not put back from their own frame what the resume
+// should have restored.
+[[gnu::noinline, gnu::optimize("O0")]] void FailureCaughtByCatchAll() {
+  CatchAllBlock {
+    FailWithOtherWords();
+  }
+  OnFailure {
+    Spins = Spins + 1;
+  }
+  EndCatchAllBlock;
+}
+
+[[gnu::noinline, gnu::optimize("O0")]] void FailureThroughCleanup() {
+  for (;;) {
+    CleanupBlock {
+      FailWithOtherWords();
+    }
+    WithCleanup {
+      Spins = Spins + 1;
+    }
+    EndCleanupBlock;
+  }
+}
+
+[[gnu::noinline, gnu::optimize("O0")]] void FailureThroughCleanupCaught() {
+  CatchAllBlock {
+    FailureThroughCleanup();
+  }
+  OnFailure {
+    Spins = Spins + 1;
+  }
+  EndCatchAllBlock;
+}
+
+// Arguments: "catch-all" or "cleanup" (the failure passes a cleanup block on its way to the
+// catch-all block), then "failure" or "fault". Writes the number of preserved words and each word
+// that the routine holding the blocks did not get back as it was.
+void PreservedWords() {
+  const std::string_view block = ScenarioArgument(0) ? ScenarioArgument(0) : "";
+  const std::string_view failure = ScenarioArgument(1) ? ScenarioArgument(1) : "";
+  InnerFailure = failure == "fault" ? StoreThroughNull : FailWithFive;
+  std::uintptr_t seen[runtime::platform::kMaxPreservedWords];
+  const std::size_t count = CallWithPreservedWordsFilled(
+      block == "cleanup" ? FailureThroughCleanupCaught : FailureCaughtByCatchAll, kOuterFill, seen,
+      0);
+  WriteNumberLine("preserved words ", static_cast<std::int32_t>(count));
+  for (std::size_t at = 0; at < count; ++at) {
+    if (seen[at] != kOuterFill + runtime::platform::kPreservedWordStep * at)
+      WriteNumberLine("changed word ", static_cast<std::int32_t>(at));
+  }
+}
+
+// An unhandled fault with the stack pointer moved down by the argument's number of words: the
+// fault entry has to align the stack itself before the report and the exit run. The line before
+// the fault is still in the buffer of standard output (not a terminal) when it strikes.
+void FaultAtStackOffset() {
+  const std::uintptr_t words = ScenarioNumber(0);
+  WriteLine("before the fault");
+  WriteAddressLine("fault at ", ProbeFaultingStore);
+  std::uintptr_t seen[runtime::platform::kMaxPreservedWords];
+  CallWithPreservedWordsFilled(StoreThroughNull, kOuterFill, seen, words * sizeof(std::uintptr_t));
+  WriteLine("not reached");
 }
 
 void CaughtFault() {
@@ -595,244 +785,76 @@ void VectorRegisterAcrossFaults() {
 }
 #endif
 
-// The registers that a call preserves, the floating-point ones included (d8 to d15, fs0 to fs11):
-// a routine changes them all and fails, so that its own epilogue, which would restore them, never
-// runs; the failure is caught one level up, and the routine that called that one must find
-// every preserved register as it left it, restored by the resume.
-[[gnu::noipa]] void FailWithPreservedRegistersChanged() {
-  __asm__ volatile(
-#if defined(__x86_64__)
-      "xorl %%ebx, %%ebx\n\txorl %%r12d, %%r12d\n\txorl %%r13d, %%r13d\n\t"
-      "xorl %%r14d, %%r14d\n\txorl %%r15d, %%r15d" ::
-          : "rbx", "r12", "r13", "r14", "r15");
-#elif defined(__i386__)
-      "xorl %%ebx, %%ebx\n\txorl %%esi, %%esi\n\txorl %%edi, %%edi" ::
-          : "ebx", "esi", "edi");
-#elif defined(__aarch64__)
-      "mov x19, #0\n\t"
-      "mov x20, #0\n\t"
-      "mov x21, #0\n\t"
-      "mov x22, #0\n\t"
-      "mov x23, #0\n\t"
-      "mov x24, #0\n\t"
-      "mov x25, #0\n\t"
-      "mov x26, #0\n\t"
-      "mov x27, #0\n\t"
-      "mov x28, #0\n\t"
-      "fmov d8, xzr\n\t"
-      "fmov d9, xzr\n\t"
-      "fmov d10, xzr\n\t"
-      "fmov d11, xzr\n\t"
-      "fmov d12, xzr\n\t"
-      "fmov d13, xzr\n\t"
-      "fmov d14, xzr\n\t"
-      "fmov d15, xzr\n\t" ::
-          : "x19", "x20", "x21", "x22", "x23", "x24", "x25", "x26", "x27", "x28", "v8", "v9", "v10",
-            "v11", "v12", "v13", "v14", "v15");
-#else
-      "li s1, 0\n\t"
-      "li s2, 0\n\t"
-      "li s3, 0\n\t"
-      "li s4, 0\n\t"
-      "li s5, 0\n\t"
-      "li s6, 0\n\t"
-      "li s7, 0\n\t"
-      "li s8, 0\n\t"
-      "li s9, 0\n\t"
-      "li s10, 0\n\t"
-      "li s11, 0\n\t"
-      "fmv.d.x fs0, zero\n\t"
-      "fmv.d.x fs1, zero\n\t"
-      "fmv.d.x fs2, zero\n\t"
-      "fmv.d.x fs3, zero\n\t"
-      "fmv.d.x fs4, zero\n\t"
-      "fmv.d.x fs5, zero\n\t"
-      "fmv.d.x fs6, zero\n\t"
-      "fmv.d.x fs7, zero\n\t"
-      "fmv.d.x fs8, zero\n\t"
-      "fmv.d.x fs9, zero\n\t"
-      "fmv.d.x fs10, zero\n\t"
-      "fmv.d.x fs11, zero\n\t" ::
-          : "s1", "s2", "s3", "s4", "s5", "s6", "s7", "s8", "s9", "s10", "s11", "fs0", "fs1", "fs2",
-            "fs3", "fs4", "fs5", "fs6", "fs7", "fs8", "fs9", "fs10", "fs11");
-#endif
-  FailWithCode(9);
-}
+#if defined(__i386__)
+constexpr std::uintptr_t kSystemCallEntryType = 32;  // AT_SYSINFO
 
-extern "C" [[gnu::noipa, gnu::used]] void ProbeCatchFailureWithPreservedRegistersChanged() {
-  CatchAllBlock {
-    FailWithPreservedRegistersChanged();
+// Whether _start found the auxiliary vector right behind the environment's null, and took the
+// kernel's system-call entry from it when the kernel (or the emulator) offers one.
+void ReportAuxiliaryVector(char** environment) {
+  char** end = environment;
+  while (*end != nullptr) ++end;
+  auto* const auxiliary = reinterpret_cast<std::uintptr_t*>(end + 1);
+  WriteLine(AuxiliaryVector == auxiliary ? "auxiliary vector found" : "auxiliary vector missed");
+  std::uintptr_t offered = 0;
+  for (const std::uintptr_t* pair = auxiliary; pair[0] != 0; pair += 2) {
+    if (pair[0] == kSystemCallEntryType) offered = pair[1];
   }
-  OnFailure {}
-  EndCatchAllBlock;
+  if (offered == 0) {
+    WriteLine("system-call entry not offered");
+  } else {
+    WriteLine(reinterpret_cast<std::uintptr_t>(SystemCallEntry) == offered
+                  ? "system-call entry found"
+                  : "system-call entry missed");
+  }
 }
-
-// Sets every preserved register, calls the routine above and counts the registers that differ
-// afterwards, all in one piece of assembly, so that the compiler keeps nothing of its own there.
-// The x86 version keeps the count and its own stack pointer in memory: every register that a
-// call may change is in use, and the call must not land in the red zone below the stack pointer.
-#if PROBE_X86
-std::int32_t ProbeRegistersChanged;
-std::uintptr_t ProbeSavedStack;
-
-[[gnu::noipa]] std::int32_t PreservedRegistersChangedAcrossFailure() {
-  __asm__ volatile(
-#if defined(__x86_64__)
-      "movq $0x101, %%rbx\n\tmovq $0x102, %%r12\n\tmovq $0x103, %%r13\n\t"
-      "movq $0x104, %%r14\n\tmovq $0x105, %%r15\n\t"
-      "movq %%rsp, %[stack]\n\tsubq $128, %%rsp\n\tandq $-16, %%rsp\n\t"
-      "call ProbeCatchFailureWithPreservedRegistersChanged\n\t"
-      "movq %[stack], %%rsp\n\tmovl $0, %[changed]\n\t"
-      "cmpq $0x101, %%rbx\n\tje 1f\n\tincl %[changed]\n1:\n\t"
-      "cmpq $0x102, %%r12\n\tje 1f\n\tincl %[changed]\n1:\n\t"
-      "cmpq $0x103, %%r13\n\tje 1f\n\tincl %[changed]\n1:\n\t"
-      "cmpq $0x104, %%r14\n\tje 1f\n\tincl %[changed]\n1:\n\t"
-      "cmpq $0x105, %%r15\n\tje 1f\n\tincl %[changed]\n1:"
-      : [changed] "=m"(ProbeRegistersChanged), [stack] "=m"(ProbeSavedStack)
-      :
-      : "rax", "rcx", "rdx", "rsi", "rdi", "r8", "r9", "r10", "r11", "rbx", "r12", "r13", "r14",
-        "r15", "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9",
-        "xmm10", "xmm11", "xmm12", "xmm13", "xmm14", "xmm15", "cc", "memory");
-#else
-      "movl $0x101, %%ebx\n\tmovl $0x102, %%esi\n\tmovl $0x103, %%edi\n\t"
-      "movl %%esp, %[stack]\n\tandl $-16, %%esp\n\t"
-      "call ProbeCatchFailureWithPreservedRegistersChanged\n\t"
-      "movl %[stack], %%esp\n\tmovl $0, %[changed]\n\t"
-      "cmpl $0x101, %%ebx\n\tje 1f\n\tincl %[changed]\n1:\n\t"
-      "cmpl $0x102, %%esi\n\tje 1f\n\tincl %[changed]\n1:\n\t"
-      "cmpl $0x103, %%edi\n\tje 1f\n\tincl %[changed]\n1:"
-      : [changed] "=m"(ProbeRegistersChanged), [stack] "=m"(ProbeSavedStack)
-      :
-      : "eax", "ecx", "edx", "ebx", "esi", "edi", "cc", "memory");
 #endif
-  return ProbeRegistersChanged;
-}
-#else
-[[gnu::noipa]] std::int32_t PreservedRegistersChangedAcrossFailure() {
-  long changed;
-  __asm__ volatile(
-#if defined(__aarch64__)
-      "mov x19, #256\n\t"
-      "mov x20, #257\n\t"
-      "mov x21, #258\n\t"
-      "mov x22, #259\n\t"
-      "mov x23, #260\n\t"
-      "mov x24, #261\n\t"
-      "mov x25, #262\n\t"
-      "mov x26, #263\n\t"
-      "mov x27, #264\n\t"
-      "mov x28, #265\n\t"
-      "mov x9, #512\n\tfmov d8, x9\n\t"
-      "mov x9, #513\n\tfmov d9, x9\n\t"
-      "mov x9, #514\n\tfmov d10, x9\n\t"
-      "mov x9, #515\n\tfmov d11, x9\n\t"
-      "mov x9, #516\n\tfmov d12, x9\n\t"
-      "mov x9, #517\n\tfmov d13, x9\n\t"
-      "mov x9, #518\n\tfmov d14, x9\n\t"
-      "mov x9, #519\n\tfmov d15, x9\n\t"
-      "bl ProbeCatchFailureWithPreservedRegistersChanged\n\t"
-      "mov %0, #0\n\t"
-      "mov x9, #256\n\tcmp x19, x9\n\tcinc %0, %0, ne\n\t"
-      "mov x9, #257\n\tcmp x20, x9\n\tcinc %0, %0, ne\n\t"
-      "mov x9, #258\n\tcmp x21, x9\n\tcinc %0, %0, ne\n\t"
-      "mov x9, #259\n\tcmp x22, x9\n\tcinc %0, %0, ne\n\t"
-      "mov x9, #260\n\tcmp x23, x9\n\tcinc %0, %0, ne\n\t"
-      "mov x9, #261\n\tcmp x24, x9\n\tcinc %0, %0, ne\n\t"
-      "mov x9, #262\n\tcmp x25, x9\n\tcinc %0, %0, ne\n\t"
-      "mov x9, #263\n\tcmp x26, x9\n\tcinc %0, %0, ne\n\t"
-      "mov x9, #264\n\tcmp x27, x9\n\tcinc %0, %0, ne\n\t"
-      "mov x9, #265\n\tcmp x28, x9\n\tcinc %0, %0, ne\n\t"
-      "fmov x10, d8\n\tmov x9, #512\n\tcmp x10, x9\n\tcinc %0, %0, ne\n\t"
-      "fmov x10, d9\n\tmov x9, #513\n\tcmp x10, x9\n\tcinc %0, %0, ne\n\t"
-      "fmov x10, d10\n\tmov x9, #514\n\tcmp x10, x9\n\tcinc %0, %0, ne\n\t"
-      "fmov x10, d11\n\tmov x9, #515\n\tcmp x10, x9\n\tcinc %0, %0, ne\n\t"
-      "fmov x10, d12\n\tmov x9, #516\n\tcmp x10, x9\n\tcinc %0, %0, ne\n\t"
-      "fmov x10, d13\n\tmov x9, #517\n\tcmp x10, x9\n\tcinc %0, %0, ne\n\t"
-      "fmov x10, d14\n\tmov x9, #518\n\tcmp x10, x9\n\tcinc %0, %0, ne\n\t"
-      "fmov x10, d15\n\tmov x9, #519\n\tcmp x10, x9\n\tcinc %0, %0, ne\n\t"
-      : "=r"(changed)
-      :
-      : "x1", "x2", "x3", "x4", "x5", "x6", "x7", "x8", "x9", "x10", "x11", "x12", "x13", "x14",
-        "x15", "x16", "x17", "x18", "x19", "x20", "x21", "x22", "x23", "x24", "x25", "x26", "x27",
-        "x28", "x30", "v0", "v1", "v2", "v3", "v4", "v5", "v6", "v7", "v8", "v9", "v10", "v11",
-        "v12", "v13", "v14", "v15", "v16", "v17", "v18", "v19", "v20", "v21", "v22", "v23", "v24",
-        "v25", "v26", "v27", "v28", "v29", "v30", "v31", "cc", "memory");
-#else
-      "li s1, 256\n\t"
-      "li s2, 257\n\t"
-      "li s3, 258\n\t"
-      "li s4, 259\n\t"
-      "li s5, 260\n\t"
-      "li s6, 261\n\t"
-      "li s7, 262\n\t"
-      "li s8, 263\n\t"
-      "li s9, 264\n\t"
-      "li s10, 265\n\t"
-      "li s11, 266\n\t"
-      "li t0, 512\n\tfmv.d.x fs0, t0\n\t"
-      "li t0, 513\n\tfmv.d.x fs1, t0\n\t"
-      "li t0, 514\n\tfmv.d.x fs2, t0\n\t"
-      "li t0, 515\n\tfmv.d.x fs3, t0\n\t"
-      "li t0, 516\n\tfmv.d.x fs4, t0\n\t"
-      "li t0, 517\n\tfmv.d.x fs5, t0\n\t"
-      "li t0, 518\n\tfmv.d.x fs6, t0\n\t"
-      "li t0, 519\n\tfmv.d.x fs7, t0\n\t"
-      "li t0, 520\n\tfmv.d.x fs8, t0\n\t"
-      "li t0, 521\n\tfmv.d.x fs9, t0\n\t"
-      "li t0, 522\n\tfmv.d.x fs10, t0\n\t"
-      "li t0, 523\n\tfmv.d.x fs11, t0\n\t"
-      "call ProbeCatchFailureWithPreservedRegistersChanged\n\t"
-      "li %0, 0\n\t"
-      "li t0, 256\n\tbeq s1, t0, 1f\n\taddi %0, %0, 1\n1:\n\t"
-      "li t0, 257\n\tbeq s2, t0, 1f\n\taddi %0, %0, 1\n1:\n\t"
-      "li t0, 258\n\tbeq s3, t0, 1f\n\taddi %0, %0, 1\n1:\n\t"
-      "li t0, 259\n\tbeq s4, t0, 1f\n\taddi %0, %0, 1\n1:\n\t"
-      "li t0, 260\n\tbeq s5, t0, 1f\n\taddi %0, %0, 1\n1:\n\t"
-      "li t0, 261\n\tbeq s6, t0, 1f\n\taddi %0, %0, 1\n1:\n\t"
-      "li t0, 262\n\tbeq s7, t0, 1f\n\taddi %0, %0, 1\n1:\n\t"
-      "li t0, 263\n\tbeq s8, t0, 1f\n\taddi %0, %0, 1\n1:\n\t"
-      "li t0, 264\n\tbeq s9, t0, 1f\n\taddi %0, %0, 1\n1:\n\t"
-      "li t0, 265\n\tbeq s10, t0, 1f\n\taddi %0, %0, 1\n1:\n\t"
-      "li t0, 266\n\tbeq s11, t0, 1f\n\taddi %0, %0, 1\n1:\n\t"
-      "fmv.x.d t1, fs0\n\tli t0, 512\n\tbeq t1, t0, 1f\n\taddi %0, %0, 1\n1:\n\t"
-      "fmv.x.d t1, fs1\n\tli t0, 513\n\tbeq t1, t0, 1f\n\taddi %0, %0, 1\n1:\n\t"
-      "fmv.x.d t1, fs2\n\tli t0, 514\n\tbeq t1, t0, 1f\n\taddi %0, %0, 1\n1:\n\t"
-      "fmv.x.d t1, fs3\n\tli t0, 515\n\tbeq t1, t0, 1f\n\taddi %0, %0, 1\n1:\n\t"
-      "fmv.x.d t1, fs4\n\tli t0, 516\n\tbeq t1, t0, 1f\n\taddi %0, %0, 1\n1:\n\t"
-      "fmv.x.d t1, fs5\n\tli t0, 517\n\tbeq t1, t0, 1f\n\taddi %0, %0, 1\n1:\n\t"
-      "fmv.x.d t1, fs6\n\tli t0, 518\n\tbeq t1, t0, 1f\n\taddi %0, %0, 1\n1:\n\t"
-      "fmv.x.d t1, fs7\n\tli t0, 519\n\tbeq t1, t0, 1f\n\taddi %0, %0, 1\n1:\n\t"
-      "fmv.x.d t1, fs8\n\tli t0, 520\n\tbeq t1, t0, 1f\n\taddi %0, %0, 1\n1:\n\t"
-      "fmv.x.d t1, fs9\n\tli t0, 521\n\tbeq t1, t0, 1f\n\taddi %0, %0, 1\n1:\n\t"
-      "fmv.x.d t1, fs10\n\tli t0, 522\n\tbeq t1, t0, 1f\n\taddi %0, %0, 1\n1:\n\t"
-      "fmv.x.d t1, fs11\n\tli t0, 523\n\tbeq t1, t0, 1f\n\taddi %0, %0, 1\n1:\n\t"
-      : "=r"(changed)
-      :
-      : "ra", "t0", "t1", "t2", "t3", "t4", "t5", "t6", "a1", "a2", "a3", "a4", "a5", "a6", "a7",
-        "s1", "s2", "s3", "s4", "s5", "s6", "s7", "s8", "s9", "s10", "s11", "ft0", "ft1", "ft2",
-        "ft3", "ft4", "ft5", "ft6", "ft7", "ft8", "ft9", "ft10", "ft11", "fa0", "fa1", "fa2", "fa3",
-        "fa4", "fa5", "fa6", "fa7", "fs0", "fs1", "fs2", "fs3", "fs4", "fs5", "fs6", "fs7", "fs8",
-        "fs9", "fs10", "fs11", "memory");
-#endif
-  return static_cast<std::int32_t>(changed);
-}
-
-#endif
-
-void PreservedRegistersAcrossFailure() {
-  WriteNumberLine("preserved registers changed: ", PreservedRegistersChangedAcrossFailure());
-}
 
 // The start values as the entry point took them from the initial stack: the arguments after the
-// program name, and the environment entries that start with "PROBE_MARK=".
+// program name and every environment entry. On i386, also whether _start found the kernel's
+// system-call entry in the auxiliary vector behind the environment.
 void StartValuesSeen() {
   const runtime::StartValuesRecord& start = runtime::StartValues;
   WriteNumberLine("argument count ", static_cast<std::int32_t>(start.argumentCount));
   for (long at = 1; at < start.argumentCount; ++at) WriteLine(start.arguments[at]);
-  for (char** entry = start.environment; *entry != nullptr; ++entry) {
-    const std::string_view text(*entry);
-    if (text.starts_with("PROBE_MARK=")) WriteLine(text);
-  }
+  std::int32_t entries = 0;
+  for (char** entry = start.environment; *entry != nullptr; ++entry) entries = entries + 1;
+  WriteNumberLine("environment count ", entries);
+  for (char** entry = start.environment; *entry != nullptr; ++entry) WriteLine(*entry);
+#if defined(__i386__)
+  ReportAuxiliaryVector(start.environment);
+#endif
+}
+
+// The memory routines that compiled code calls (memory.S of each processor, when there is no C
+// library), through pointers, so that the compiler cannot put its own code in their place.
+void* (*volatile SetBytes)(void*, int, std::size_t) = std::memset;
+void* (*volatile CopyBytes)(void*, const void*, std::size_t) = std::memcpy;
+void* (*volatile MoveBytes)(void*, const void*, std::size_t) = std::memmove;
+int (*volatile CompareBytes)(const void*, const void*, std::size_t) = std::memcmp;
+std::size_t (*volatile TextLength)(const char*) = std::strlen;
+
+void Check(bool holds, std::string_view what) {
+  if (!holds) WriteLine(what);
+}
+
+// Writes each result that is wrong, then "memory routines checked".
+void MemoryRoutines() {
+  char bytes[16] = "abcdefghijklmno";
+  Check(SetBytes(bytes + 1, 'x', 3) == bytes + 1, "memset result");
+  Check(std::string_view(bytes, 6) == "axxxef", "memset bytes");
+  Check(CopyBytes(bytes, "0123", 3) == bytes, "memcpy result");
+  Check(std::string_view(bytes, 6) == "012xef", "memcpy bytes");
+  Check(MoveBytes(bytes + 2, bytes, 4) == bytes + 2, "memmove result");
+  Check(std::string_view(bytes, 8) == "01012xgh", "memmove to a higher overlapping place");
+  Check(MoveBytes(bytes, bytes + 3, 5) == bytes, "memmove result");
+  Check(std::string_view(bytes, 8) == "12xghxgh", "memmove to a lower overlapping place");
+  const unsigned char low[] = {1, 2, 3, 0x01};
+  const unsigned char high[] = {1, 2, 3, 0x80};
+  Check(CompareBytes(low, high, 3) == 0, "memcmp of equal bytes");
+  Check(CompareBytes(low, high, 4) < 0, "memcmp of a lower byte");
+  Check(CompareBytes(high, low, 4) > 0, "memcmp of a higher byte (unsigned)");
+  Check(TextLength("") == 0 && TextLength("abc") == 3, "strlen");
+  WriteLine("memory routines checked");
 }
 
 void Unknown() {
@@ -872,7 +894,11 @@ constexpr Scenario kScenarios[] = {
     {"backtrace-after-cleanup", BacktraceAfterCleanup},
     {"vector-register-across-faults", VectorRegisterAcrossFaults},
     {"start-values", StartValuesSeen},
-    {"preserved-registers-across-failure", PreservedRegistersAcrossFailure},
+    {"illegal-instruction", IllegalInstruction},
+    {"floating-point-after-caught-fault", FloatingPointAfterCaughtFault},
+    {"preserved-words", PreservedWords},
+    {"fault-at-stack-offset", FaultAtStackOffset},
+    {"memory-routines", MemoryRoutines},
 };
 
 }  // namespace

@@ -119,6 +119,9 @@ ChildProcess::ChildProcess(const ChildOptions& options) {
     if (chdir(options.directory.c_str()) != 0) ChildFail("chdir");
     const int nullFd = open("/dev/null", O_RDONLY);
     if (dup2(nullFd, 0) < 0 || dup2(outputFd, 1) < 0 || dup2(errorFd, 2) < 0) ChildFail("dup2");
+    // The program starts with the three standard handles and nothing else: no handle of the test
+    // process, or of whatever started it, that was not opened to be closed on exec.
+    if (close_range(3, ~0u, 0) != 0) ChildFail("close_range");
     umask(options.umask);
     // The signals the program leaves alone must reach it with their default action.
     for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGQUIT}) signal(sig, SIG_DFL);

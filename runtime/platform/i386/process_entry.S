@@ -43,4 +43,13 @@ SystemCallEntry:
         .zero   4
         .size   SystemCallEntry, 4
 
+// Where _start found the auxiliary vector, behind the environment's null; null in a hosted build.
+// Kept for the tests, which compare it with the environment that the program received.
+        .globl  AuxiliaryVector
+        .type   AuxiliaryVector, @object
+        .align  4
+AuxiliaryVector:
+        .zero   4
+        .size   AuxiliaryVector, 4
+
         .section .note.GNU-stack,"",@progbits

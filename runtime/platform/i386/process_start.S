@@ -19,6 +19,7 @@ _start:
         addl    $4, %esi
         testl   %edi, %edi
         jnz     1b
+        movl    %esi, AuxiliaryVector
 2:      movl    (%esi), %edi  // the auxiliary vector's type
         testl   %edi, %edi
         jz      4f
