@@ -46,22 +46,24 @@ struct Option {
 constexpr Option kOptions[] = {
     {"--help", WriteHelp}, {"--version", WriteVersion}, {"--status", WriteStatus}};
 
+const Option* FindOption(const char* argument) {
+  for (const Option& option : kOptions) {
+    if (IsArgument(argument, option.name)) return &option;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 Routine ChooseRoutine(int argumentCount, char** arguments) {
   if (argumentCount == 2) {
-    for (const Option& option : kOptions) {
-      if (IsArgument(arguments[1], option.name)) return option.routine;
-    }
+    if (const Option* option = FindOption(arguments[1])) return option->routine;
   }
   return LaunchSequence;
 }
 
 bool IsOption(const char* argument) {
-  for (const Option& option : kOptions) {
-    if (IsArgument(argument, option.name)) return true;
-  }
-  return false;
+  return FindOption(argument) != nullptr;
 }
 
 void WriteHelp() {

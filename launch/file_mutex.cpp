@@ -13,13 +13,15 @@ namespace {
 
 constexpr int kLockFilePermissions = 0700;
 
-// Inlined into both forms of Lock, so that a report of a failed create shows Lock's own return
-// into the launch sequence, as for any other lock.
-[[gnu::always_inline]] inline void TakeLock(const char* name, volatile bool& held) {
+// Takes the lock through create, which makes the exclusive create of the lock file. Inlined
+// into both forms of Lock, so that a report of a failed create shows Lock's own return into the
+// launch sequence, as for any other lock.
+template <typename Create>
+[[gnu::always_inline]] inline void TakeLock(const char* name, Create create) {
+  constexpr int kFlags = O_RDONLY | O_CREAT | O_EXCL;
   for (;;) {
-    // Interrupted opens are repeated inside OpenRecordingSuccess.
-    const long result = runtime::os::OpenRecordingSuccess(name, O_RDONLY | O_CREAT | O_EXCL,
-                                                          kLockFilePermissions, held);
+    // Interrupted opens are repeated inside the create.
+    const long result = create(name, kFlags, kLockFilePermissions);
     if (result >= 0) {
       runtime::os::Close(static_cast<int>(result));
       return;
@@ -33,12 +35,15 @@ constexpr int kLockFilePermissions = 0700;
 }  // namespace
 
 void Lock(const char* name) {
-  volatile bool held = false;
-  TakeLock(name, held);
+  TakeLock(name, runtime::os::Open);
 }
 
 void Lock(const char* name, volatile bool& held) {
-  TakeLock(name, held);
+  // The recorded create: no instant between the create and `held` in which a fault signal could
+  // find the lock taken but not marked.
+  TakeLock(name, [&held](const char* lockName, int flags, int permissions) {
+    return runtime::os::OpenRecordingSuccess(lockName, flags, permissions, held);
+  });
 }
 
 void Unlock(const char* name) {

@@ -10,6 +10,7 @@
 
 #include "launch/command_line.hpp"
 #include "runtime/system_calls.hpp"
+#include "runtime/whole_number.hpp"
 
 namespace launch::status {
 namespace {
@@ -36,15 +37,8 @@ class Text {
     return *this;
   }
   Text& operator<<(std::int32_t number) {
-    char digits[12];
-    int count = 0;
-    auto value = static_cast<std::uint32_t>(number);
-    do {
-      digits[count++] = static_cast<char>('0' + value % 10);
-      value /= 10;
-    } while (value != 0);
-    while (count > 0) *this << std::string_view(&digits[--count], 1);
-    return *this;
+    char digits[runtime::kMaxNumberTextLength];
+    return *this << std::string_view(digits, runtime::FormatWholeNumber(number, digits));
   }
   const char* c_str() const { return bytes_; }
 

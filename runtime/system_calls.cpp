@@ -25,14 +25,20 @@ long Address(const void* pointer) {
   return reinterpret_cast<long>(pointer);
 }
 
-// The operation through this processor's call for it.
+// The operation through this processor's call for it, made by entry (number, arguments...): the
+// *at successor of a call takes the working directory first.
+template <SystemCallName call, typename Entry, typename... Arguments>
+long Through(Entry entry, Arguments... arguments) {
+  if constexpr (call.form == CallForm::AtWorkingDirectory) {
+    return entry(call.number, kWorkingDirectory, static_cast<long>(arguments)...);
+  } else {
+    return entry(call.number, static_cast<long>(arguments)...);
+  }
+}
+
 template <SystemCallName call, typename... Arguments>
 long Make(Arguments... arguments) {
-  if constexpr (call.form == CallForm::AtWorkingDirectory) {
-    return platform::SystemCall(call.number, kWorkingDirectory, static_cast<long>(arguments)...);
-  } else {
-    return platform::SystemCall(call.number, static_cast<long>(arguments)...);
-  }
+  return Through<call>([](auto... words) { return platform::SystemCall(words...); }, arguments...);
 }
 
 // The call, made again at once while it fails with EINTR (and, for reads and writes, EAGAIN).
@@ -63,18 +69,16 @@ long Open(const char* name, int flags, int permissions) {
 }
 
 long OpenRecordingSuccess(const char* name, int flags, int permissions, volatile bool& succeeded) {
-  constexpr SystemCallName call = platform::kOpenCall;
-  const long nameAddress = Address(name);
-  const long allFlags = flags | platform::kLargeFile;
+  // The recorded routine takes four arguments after the number; an open with fewer leaves the
+  // last one 0.
+  const auto recorded = [&succeeded](long number, long first, long second, long third,
+                                     long fourth = 0) {
+    return SystemCallRecordingSuccess(number, first, second, third, fourth, &succeeded);
+  };
   long result;
   do {
-    if constexpr (call.form == CallForm::AtWorkingDirectory) {
-      result = SystemCallRecordingSuccess(call.number, kWorkingDirectory, nameAddress, allFlags,
-                                          permissions, &succeeded);
-    } else {
-      result = SystemCallRecordingSuccess(call.number, nameAddress, allFlags, permissions, 0,
-                                          &succeeded);
-    }
+    result = Through<platform::kOpenCall>(recorded, Address(name), flags | platform::kLargeFile,
+                                          permissions);
   } while (result == -EINTR);
   return result;
 }
