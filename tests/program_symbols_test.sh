@@ -43,7 +43,9 @@ check_program() {
     fi
   done < <(readelf -W -S "$program" | awk '{ sub(/^ *\[ *[0-9]+\] */, ""); print $1, $5 }' |
     grep -E '^\.(init_array|fini_array|preinit_array|ctors|dtors|init|fini|tbss|tdata) ' || true)
-  if readelf -W -l "$program" | grep -q -e INTERP -e DYNAMIC; then
+  # The headers are read whole first: an early `grep -q` could end readelf by SIGPIPE, and under
+  # pipefail that would read as "static".
+  if grep -q -e INTERP -e DYNAMIC <<<"$(readelf -W -l "$program")"; then
     echo "$program is not linked statically"
     status=1
   fi

@@ -60,7 +60,7 @@ ceph_daemon() {
   register "$name" $!
 }
 
-mds_active() { ceph_cli mds stat | grep -q 'up:active'; }
+mds_active() { [[ $(ceph_cli mds stat) == *up:active* ]]; }
 
 engine_up() {
   local port uuid
@@ -80,7 +80,7 @@ engine_up() {
   ceph-osd --conf "$work/ceph.conf" -i 0 --mkfs --osd-uuid "$uuid" >>"$work/osd.out" 2>&1 ||
     { say "the OSD's store could not be made"; exit 1; }
   ceph_daemon osd ceph-osd -i 0
-  osd_up() { ceph_cli osd stat | grep -q '1 up'; }
+  osd_up() { [[ $(ceph_cli osd stat) == *'1 up'* ]]; }
   poll osd_up || { say "the OSD did not come up"; exit 1; }
   ceph_cli osd pool create launch-limiter-metadata 8 >>"$work/setup.out" 2>&1
   ceph_cli osd pool create launch-limiter-data 8 >>"$work/setup.out" 2>&1
