@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <ostream>
 #include <regex>
 
 #include "tests/support/child_process.hpp"
@@ -46,6 +47,10 @@ struct ReadCase {
   int value;
 };
 
+void PrintTo(const ReadCase& param, std::ostream* out) {
+  *out << param.name;
+}
+
 class ReadTest : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadTest, YieldsTheFirstNumber) {
@@ -84,6 +89,10 @@ struct BadCounterCase {
   const char* content;  // nullptr: "cur.dat" is a directory
   int status;
 };
+
+void PrintTo(const BadCounterCase& param, std::ostream* out) {
+  *out << param.name;
+}
 
 class BadCounterTest : public testing::TestWithParam<BadCounterCase> {};
 
@@ -124,6 +133,10 @@ struct RefusedCase {
   mode_t permissions;
   const char* after;  // "cur.dat" afterwards
 };
+
+void PrintTo(const RefusedCase& param, std::ostream* out) {
+  *out << param.name;
+}
 
 class RefusedCounterTest : public testing::TestWithParam<RefusedCase> {};
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <ostream>
 #include <random>
 #include <regex>
 #include <string>
@@ -214,6 +215,10 @@ struct UnwritableCase {
   int status;
   int frames;
 };
+
+void PrintTo(const UnwritableCase& param, std::ostream* out) {
+  *out << param.name;
+}
 
 class UnwritableDirectoryTest : public testing::TestWithParam<UnwritableCase> {};
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <regex>
 
 #include "tests/support/child_process.hpp"
@@ -71,6 +72,10 @@ struct ShortRunCase {
   int found;            // the count the copy reads when it records its launch
 };
 
+void PrintTo(const ShortRunCase& param, std::ostream* out) {
+  *out << param.name;
+}
+
 class ShortRunTest : public testing::TestWithParam<ShortRunCase> {};
 
 TEST_P(ShortRunTest, RecordsWaitsForNobodyAndGivesTheUnitBack) {
@@ -108,6 +113,10 @@ struct WaitingCase {
   const char* counter;
   int found;
 };
+
+void PrintTo(const WaitingCase& param, std::ostream* out) {
+  *out << param.name;
+}
 
 class WaitingCopyTest : public testing::TestWithParam<WaitingCase> {};
 
@@ -369,6 +378,10 @@ struct BadLimitCase {
   int status;
 };
 
+void PrintTo(const BadLimitCase& param, std::ostream* out) {
+  *out << param.name;
+}
+
 class BadLimitTest : public testing::TestWithParam<BadLimitCase> {};
 
 TEST_P(BadLimitTest, StopsWithReportAndNoTrace) {
@@ -424,6 +437,10 @@ struct WritesCase {
   OutputKind output;
   std::vector<long> sizes;
 };
+
+void PrintTo(const WritesCase& param, std::ostream* out) {
+  *out << param.name;
+}
 
 class WritesTest : public testing::TestWithParam<WritesCase> {};
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <string_view>
@@ -342,6 +343,20 @@ struct Outcome {
   std::size_t frames;
 };
 
+// A case shows in test names and in ctest's list by its scenario, not as raw bytes.
+void PrintTo(const Outcome& outcome, std::ostream* out) {
+  *out << outcome.scenario;
+}
+
+template <typename Case>
+std::string ScenarioName(const testing::TestParamInfo<Case>& info) {
+  std::string name = info.param.scenario;
+  for (char& c : name) {
+    if (c == '-') c = '_';
+  }
+  return name;
+}
+
 class OutcomeTest : public testing::TestWithParam<Outcome> {};
 
 TEST_P(OutcomeTest, StatusOutputAndReport) {
@@ -390,13 +405,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The routines that compiled code calls for copies, fills and comparisons: the probe
         // names each result that is wrong.
         Outcome{"memory-routines", 0, "memory routines checked\n", nullptr, 0}),
-    [](const testing::TestParamInfo<Outcome>& info) {
-      std::string name = info.param.scenario;
-      for (char& c : name) {
-        if (c == '-') c = '_';
-      }
-      return name;
-    });
+    ScenarioName<Outcome>);
 
 // The handler's own failure (103: closing a file that is not open) replaces the first (2).
 TEST(FailureTest, FailingHandlerReportsTheHandlersFailure) {
@@ -433,6 +442,10 @@ struct Fault {
   const char* routine;  // the scenario's routine, into which the faulting routine returns
 };
 
+void PrintTo(const Fault& fault, std::ostream* out) {
+  *out << fault.scenario;
+}
+
 class FaultCodeTest : public testing::TestWithParam<Fault> {};
 
 TEST_P(FaultCodeTest, StopsWithTheCodeAtTheFaultingInstruction) {
@@ -466,13 +479,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Fault{"floating-point-underflow", "206", "FloatingPointUnderflow"},
                     Fault{"bus-error", "214", "BusError"},
                     Fault{"illegal-instruction", "216", "IllegalInstruction"}),
-    [](const auto& info) {
-      std::string name = info.param.scenario;
-      for (char& c : name) {
-        if (c == '-') c = '_';
-      }
-      return name;
-    });
+    ScenarioName<Fault>);
 
 // A fault signal sent from outside stops the process like the fault itself, with the same code
 // on every processor (SIGFPE too, where no instruction raises it), and reports where it struck.
