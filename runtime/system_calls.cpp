@@ -149,6 +149,8 @@ long PollNow(pollfd* handles, unsigned long count) {
 bool IsTerminal(int handle) {
   // Room for the terminal attributes of any layout the kernel may fill in.
   alignas(8) unsigned char attributes[256];
+  // Not through Address: the sanitizer build's compiler takes a const pointer to an unset buffer
+  // for a read of it and warns, while the kernel only fills it.
   return Make<platform::kIoctlCall>(handle, TCGETS, reinterpret_cast<long>(attributes)) >= 0;
 }
 

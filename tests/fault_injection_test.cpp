@@ -10,8 +10,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -30,11 +28,6 @@ using namespace test_support;
 
 // The kinds of system call the program's file work makes, as strace names them.
 const char* const kFileCalls[] = {"open", "read", "write", "close", "unlink", "ftruncate"};
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // The name of each system call in an strace listing, in order.
 std::vector<std::string> CallsOf(const std::string& listing) {
@@ -80,7 +73,7 @@ TracedRun RunTraced(const ScratchDirectory& directory, const std::vector<std::st
     child->KillAndReap();
   }
   run.output = child->Output();
-  run.listing = ReadFile(tracePath);
+  run.listing = ReadWholeFile(tracePath);
   const auto injected = run.listing.find("(INJECTED)");
   run.injected = injected != std::string::npos;
   // The count of calls before the program's own ones is taken once; a failure injected before

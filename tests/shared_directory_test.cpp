@@ -10,9 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <regex>
@@ -248,12 +246,6 @@ bool WaitForEnded(const CopyList& copies, int count, std::chrono::milliseconds d
   }
 }
 
-// A file's whole content; empty when it cannot be read.
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // The files of a brick's directory, sorted, each with its content and its GlusterFS file id.
 std::string BrickFiles(const std::string& directory) {
   std::vector<std::string> files;
@@ -265,7 +257,7 @@ std::string BrickFiles(const std::string& directory) {
     std::string hex;
     for (ssize_t i = 0; i < size; ++i)
       hex += "0123456789abcdef"[id[i] >> 4], hex += "0123456789abcdef"[id[i] & 15];
-    files.push_back(entry.path().filename().string() + " " + hex + " " + ReadWhole(path));
+    files.push_back(entry.path().filename().string() + " " + hex + " " + ReadWholeFile(path));
   }
   std::sort(files.begin(), files.end());
   std::string listing;
@@ -309,7 +301,7 @@ TEST_F(SharedDirectoryTest, ManyCopiesLoseNoUnitThroughALostServer) {
   const std::string name = std::filesystem::path(directory().On(kHostA)).filename();
   std::optional<std::string> first;
   for (const auto& brick : SharedBricks()) {
-    EXPECT_EQ(ReadWhole(brick + "/" + name + "/cur.dat"), "1\n") << brick;
+    EXPECT_EQ(ReadWholeFile(brick + "/" + name + "/cur.dat"), "1\n") << brick;
     const std::string files = BrickFiles(brick + "/" + name);
     if (!first) first = files;
     EXPECT_EQ(files, *first) << brick;

@@ -27,13 +27,6 @@ std::string NewTemporaryPath(const char* what) {
   return RunDirectory() + "/child-" + std::to_string(counter++) + "." + what;
 }
 
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
 [[noreturn]] void ChildFail(const char* what) {
   const std::string message = std::string("child set-up failed: ") + what + "\n";
   [[maybe_unused]] auto ignored = write(2, message.data(), message.size());
@@ -57,6 +50,13 @@ void LeaveOutMiddleLines(std::string& output) {
 }
 
 }  // namespace
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
 
 int Occurrences(const std::string& haystack, const std::string& text) {
   int count = 0;

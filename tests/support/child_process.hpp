@@ -95,6 +95,9 @@ class ChildProcess {
   std::string captured_;
 };
 
+// A file's whole content; empty when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
+
 // Counts how many times text stands in haystack.
 int Occurrences(const std::string& haystack, const std::string& text);
 
