@@ -16,47 +16,39 @@ constexpr int kInvalidFloatingPointOperation = 207;
 constexpr int kBusError = 214;
 constexpr int kAccessViolation = 216;
 
-// x87 status word flags.
-constexpr unsigned kInvalidOperation = 1u << 0;
-constexpr unsigned kDenormalOperand = 1u << 1;
-constexpr unsigned kZeroDivide = 1u << 2;
-constexpr unsigned kOverflow = 1u << 3;
-constexpr unsigned kUnderflow = 1u << 4;
-constexpr unsigned kPrecision = 1u << 5;
-constexpr unsigned kStackFault = 1u << 6;
-constexpr unsigned kExceptionFlags = 0xFF;
-
 constexpr int kIllegalInstruction = 4;
 constexpr int kBusSignal = 7;
 constexpr int kFloatingPointSignal = 8;
 constexpr int kSegmentationViolation = 11;
 
-// Reads the saved status word, then clears its exception flags so that the exception is no
-// longer pending when the thread goes on.
-int RefineFloatingPointFault(void* context) {
-  unsigned statusWord = 0;
-  const bool saved = platform::TakeSavedStatusWord(context, statusWord);
-  return FloatingPointFaultCode(saved, statusWord);
+// The code of a SIGFPE, from the cause that the processor saved.
+int FloatingPointFaultCode(void* context) {
+  switch (platform::TakeFloatingPointFault(context)) {
+    case platform::FloatingPointFault::kInvalidOperation:
+      return kInvalidFloatingPointOperation;
+    case platform::FloatingPointFault::kOverflow:
+      return kFloatingPointOverflow;
+    case platform::FloatingPointFault::kUnderflow:
+      return kFloatingPointUnderflow;
+    // A denormal operand is no failed result, as the other four are: the operation has its
+    // value, only with less precision, and it traps only where a program asked for it. There is
+    // no run-time error of its own for that, so it is the code of a processor fault that has
+    // none: the same as a segmentation fault or an illegal instruction.
+    case platform::FloatingPointFault::kDenormalOperand:
+      return kAccessViolation;
+    case platform::FloatingPointFault::kDivisionByZero:
+      break;
+  }
+  return kDivisionByZero;
 }
 
 }  // namespace
-
-int FloatingPointFaultCode(bool stateSaved, unsigned statusWord) {
-  const unsigned flags = statusWord & kExceptionFlags;
-  if (!stateSaved || flags == 0) return kDivisionByZero;
-  if (flags & kZeroDivide) return kDivisionByZero;
-  if (flags & (kInvalidOperation | kPrecision | kStackFault)) return kInvalidFloatingPointOperation;
-  if (flags & kOverflow) return kFloatingPointOverflow;
-  if (flags & kUnderflow) return kFloatingPointUnderflow;
-  if (flags & kDenormalOperand) return kAccessViolation;
-  return kInvalidFloatingPointOperation;
-}
 
 void FaultSignalHandler(int signal, void*, void* context) {
   int code = kAccessViolation;
   switch (signal) {
     case kFloatingPointSignal:
-      code = RefineFloatingPointFault(context);
+      code = FloatingPointFaultCode(context);
       break;
     case kBusSignal:
       code = kBusError;
@@ -67,16 +59,19 @@ void FaultSignalHandler(int signal, void*, void* context) {
   // A signal sent from outside arrives as a system call returns: the one that took a lock may
   // have succeeded without the caller knowing yet.
   platform::RecordInterruptedSuccess(context);
+  // The handler may not return through rt_sigreturn, which would put back the signal mask of the
+  // interrupted thread: a fault during a backtrace walk leaves it through ResumeAt, and the
+  // kernel blocked this signal on entry. Left blocked, the next fault of the same kind would end
+  // the process at once, without a report.
   os::UnblockSignal(signal);
   EndBacktraceOnFault();
   platform::ContinueInHandleRunTimeError(context, code);
 }
 
 void InstallFaultHandlers() {
-  // Handlers that receive the interrupted context, no further signals blocked, no SA_RESTART,
-  // and the runtime's own signal return.
-  const os::SignalAction action = {FaultSignalHandler, os::kSignalInformation | os::kSignalRestorer,
-                                   RestoreAfterSignal, 0};
+  // Handlers that receive the interrupted context, no further signals blocked, no SA_RESTART
+  // (SetSignalAction adds the runtime's own signal return where the kernel takes one).
+  const os::SignalAction action = {FaultSignalHandler, os::kSignalInformation, 0};
   for (int signal :
        {kFloatingPointSignal, kSegmentationViolation, kBusSignal, kIllegalInstruction}) {
     os::SetSignalAction(signal, action);

@@ -12,7 +12,4 @@ void InstallFaultHandlers();
 // of an error is being taken only ends that walk.
 void FaultSignalHandler(int signal, void* information, void* context);
 
-// The code for SIGFPE from the saved x87 status word, or 200 without saved state.
-int FloatingPointFaultCode(bool stateSaved, unsigned statusWord);
-
 }  // namespace runtime

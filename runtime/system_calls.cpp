@@ -7,6 +7,7 @@
 
 #include "file_status.hpp"
 #include "runtime/platform/recorded_system_call.hpp"
+#include "runtime/platform/signal_context.hpp"
 #include "system_call.hpp"
 #include "system_call_names.hpp"
 
@@ -54,12 +55,14 @@ long Repeated(bool againWhenBusy, Arguments... arguments) {
 constexpr bool kWhileInterrupted = false;
 constexpr bool kWhileInterruptedOrBusy = true;
 
-// The kernel's rt_sigaction record where it takes no signal-return trampoline.
-struct ActionWithoutRestorer {
+// The kernel's rt_sigaction record where it takes a signal-return trampoline.
+struct ActionWithRestorer {
   void (*handler)(int, void*, void*);
   unsigned long flags;
+  void (*restorer)();
   std::uint64_t mask;
 };
+constexpr unsigned long kSignalRestorer = 0x04000000;  // SA_RESTORER
 
 }  // namespace
 
@@ -156,11 +159,11 @@ bool IsTerminal(int handle) {
 
 long SetSignalAction(int signal, const SignalAction& action) {
   if constexpr (platform::kSignalRestorerTaken) {
-    return Make<platform::kSignalActionCall>(signal, Address(&action), 0, sizeof action.mask);
-  } else {
-    const ActionWithoutRestorer record = {action.handler, action.flags & ~kSignalRestorer,
-                                          action.mask};
+    const ActionWithRestorer record = {action.handler, action.flags | kSignalRestorer,
+                                       RestoreAfterSignal, action.mask};
     return Make<platform::kSignalActionCall>(signal, Address(&record), 0, sizeof record.mask);
+  } else {
+    return Make<platform::kSignalActionCall>(signal, Address(&action), 0, sizeof action.mask);
   }
 }
 

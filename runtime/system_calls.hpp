@@ -52,16 +52,14 @@ long ClockGettime(int clock, TimeValue& time);
 long PollNow(pollfd* handles, unsigned long count);
 // The terminal test: ioctl TCGETS succeeds.
 bool IsTerminal(int handle);
-// The kernel's record for rt_sigaction where it takes a signal-return trampoline (x86-64, i386,
-// aarch64); elsewhere the call passes the same without the trampoline.
+// The kernel's record for rt_sigaction where it takes no signal-return trampoline. Where it
+// takes one, the call adds the runtime's own (RestoreAfterSignal).
 struct SignalAction {
   void (*handler)(int, void*, void*);
   unsigned long flags;
-  void (*restorer)();
   std::uint64_t mask;
 };
-inline constexpr unsigned long kSignalInformation = 4;        // SA_SIGINFO
-inline constexpr unsigned long kSignalRestorer = 0x04000000;  // SA_RESTORER
+inline constexpr unsigned long kSignalInformation = 4;  // SA_SIGINFO
 
 long SetSignalAction(int signal, const SignalAction& action);
 // rt_sigprocmask: removes one signal from the blocked set.

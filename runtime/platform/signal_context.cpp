@@ -1,31 +1,12 @@
 #include "runtime/platform/signal_context.hpp"
 
-#include <type_traits>
-
 #include "runtime/platform/recorded_system_call.hpp"
 #include "saved_registers.hpp"
 
 namespace runtime::platform {
-namespace {
 
-constexpr unsigned kExceptionFlags = 0xFF;
-
-}  // namespace
-
-std::uintptr_t FaultingInstruction(void* context) {
-  return static_cast<std::uintptr_t>(InstructionRegister(SavedRegistersOf(context)));
-}
-
-const void* FaultingFrame(void* context) {
-  return reinterpret_cast<const void*>(FrameRegister(SavedRegistersOf(context)));
-}
-
-bool TakeSavedStatusWord(void* context, unsigned& statusWord) {
-  auto* saved = SavedStatusWord(SavedRegistersOf(context));
-  if (saved == nullptr) return false;
-  statusWord = *saved;
-  *saved = static_cast<std::remove_reference_t<decltype(*saved)>>(statusWord & ~kExceptionFlags);
-  return true;
+FloatingPointFault TakeFloatingPointFault(void* context) {
+  return TakeFloatingPointFault(SavedRegistersOf(context));
 }
 
 // The saved register is unsigned on some processors: the result is read as the signed long the

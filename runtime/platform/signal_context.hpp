@@ -7,14 +7,20 @@
 
 namespace runtime::platform {
 
-// The address of the faulting instruction and the frame that was current at the fault.
-std::uintptr_t FaultingInstruction(void* context);
-const void* FaultingFrame(void* context);
+// What the processor saved about the cause of a SIGFPE. A division by zero also stands for
+// "nothing tells more": an integer division by zero, or a signal sent from outside.
+enum class FloatingPointFault {
+  kDivisionByZero,
+  kInvalidOperation,
+  kOverflow,
+  kUnderflow,
+  kDenormalOperand,
+};
 
-// Reads the x87 status word saved with the context into statusWord and clears its exception
-// flags (the low 8 bits) there, so that the exception is no longer pending when the thread goes
-// on. False when the context holds no floating-point state.
-bool TakeSavedStatusWord(void* context, unsigned& statusWord);
+// The cause of the SIGFPE whose context this is, as the processor's saved state tells it (the
+// x87 status word on x86; nothing elsewhere, where floating-point exceptions do not trap). Clears
+// the exception in the saved state, so that it is no longer pending when the thread goes on.
+FloatingPointFault TakeFloatingPointFault(void* context);
 
 // Completes SystemCallRecordingSuccess (recorded_system_call.hpp) when the signal came between
 // its system call and its store: with the program counter between the two labels and a result
@@ -31,6 +37,7 @@ void ContinueInHandleRunTimeError(void* context, int code);
 extern "C" {
 // The stub of fault_entry.S.
 void EnterHandleRunTimeError();
-// The signal-return trampoline of signal_return.S.
+// The signal-return trampoline of signal_return.S, on the processors whose kernel takes one
+// (kSignalRestorerTaken in system_call_names.hpp).
 void RestoreAfterSignal();
 }

@@ -4,8 +4,6 @@
 // runtime: no stdio, no heap of its own.
 
 #include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/syscall.h>
 
 #include <cstdint>
 #include <cstring>
@@ -21,41 +19,44 @@
 #include "runtime/system_calls.hpp"
 #include "runtime/text_file.hpp"
 #include "runtime/whole_number_io.hpp"
+#include "tests/programs/platform/probe_platform.hpp"
 
-// Labels on the faulting instructions, so that the report's address can be compared with them.
-extern "C" const char ProbeFaultingStore[];
-extern "C" const char ProbeFaultingDivision[];
-extern "C" const char ProbeFaultingWait[];
-extern "C" const char ProbeFaultingLoad[];
-extern "C" const char ProbeUndefinedInstruction[];
+namespace probe {
 
-#if defined(__i386__)
-// Where _start found the auxiliary vector, and the kernel's system-call entry that it took from
-// there (or null).
-extern "C" void* AuxiliaryVector;
-extern "C" void* SystemCallEntry;
-#endif
+// Not inlined into the routines that hold blocks: their locals would then be said to be
+// clobbered by a resume.
+[[gnu::noinline]] void WriteLine(std::string_view text) {
+  IoChecked(runtime::WriteText(runtime::StandardOutput, text, 0));
+  IoChecked(runtime::WriteLineEnd(runtime::StandardOutput));
+}
+
+[[gnu::noinline]] void WriteNumberLine(std::string_view text, std::int32_t value) {
+  IoChecked(runtime::WriteText(runtime::StandardOutput, text, 0));
+  IoChecked(runtime::WriteWholeNumber(runtime::StandardOutput, value, 0));
+  IoChecked(runtime::WriteLineEnd(runtime::StandardOutput));
+}
+
+void WriteAddressLine(std::string_view text, const void* address) {
+  WriteNumberLine(text, static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(address)));
+}
+
+void NotOnThisProcessor(std::string_view why) {
+  IoChecked(runtime::WriteText(runtime::StandardOutput, "not on this processor: ", 0));
+  WriteLine(why);
+}
+
+}  // namespace probe
 
 namespace {
 
+using probe::WriteAddressLine;
+using probe::WriteLine;
+using probe::WriteNumberLine;
 using runtime::StandardOutput;
 
 runtime::TextFile MissingFile;
 runtime::TextFile MarkerFile;
 volatile std::uint32_t Spins;
-
-// Not inlined into the routines that hold blocks: their locals would then be said to be
-// clobbered by a resume.
-[[gnu::noinline]] void WriteLine(std::string_view text) {
-  IoChecked(runtime::WriteText(StandardOutput, text, 0));
-  IoChecked(runtime::WriteLineEnd(StandardOutput));
-}
-
-[[gnu::noinline]] void WriteNumberLine(std::string_view text, std::int32_t value) {
-  IoChecked(runtime::WriteText(StandardOutput, text, 0));
-  IoChecked(runtime::WriteWholeNumber(StandardOutput, value, 0));
-  IoChecked(runtime::WriteLineEnd(StandardOutput));
-}
 
 // Inlined, so that the failure is detected in the frame of the routine that uses them.
 [[gnu::always_inline]] inline void FailToOpenMissingFile() {
@@ -66,25 +67,6 @@ volatile std::uint32_t Spins;
 [[gnu::always_inline]] inline void FailWithCode(std::uint16_t code) {
   runtime::IoResultCode = code;
   runtime::CheckIoResult();
-}
-
-// x86 and x86-64: the scenarios of x87 exceptions, integer division, the direction flag and the
-// vector registers exist only there.
-#if defined(__x86_64__) || defined(__i386__)
-#define PROBE_X86 1
-#else
-#define PROBE_X86 0
-#endif
-
-// A scenario that cannot happen on this processor says why, and the test that runs it skips.
-[[maybe_unused]] void NotOnThisProcessor(std::string_view why) {
-  IoChecked(runtime::WriteText(StandardOutput, "not on this processor: ", 0));
-  WriteLine(why);
-}
-
-// The addresses are those of a non-PIE program: they fit a whole number.
-void WriteAddressLine(std::string_view text, const void* address) {
-  WriteNumberLine(text, static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(address)));
 }
 
 void Normal() {
@@ -194,165 +176,25 @@ void CleanupInsideCatchAll() {
   WriteLine("after the block");
 }
 
-// noipa: the labelled instruction must exist exactly once.
-[[gnu::noipa]] void StoreThroughNull() {
-  int* volatile target = nullptr;
-  int* const address = target;
-  __asm__ volatile(
-      ".globl ProbeFaultingStore\n"
-      "ProbeFaultingStore:\n\t"
-#if PROBE_X86
-      "movl $1, (%0)"
-#elif defined(__aarch64__)
-      "str wzr, [%0]"
-#elif defined(__riscv)
-      "sw zero, 0(%0)"
-#endif
-      :
-      : "r"(address)
-      : "memory");
-}
+// The whole first page of a file on every processor here, whatever its page size: mmap rounds the
+// length up to whole pages.
+constexpr long kPageSize = 4096;
 
-#if PROBE_X86
-[[gnu::noipa]] void DivideByZero() {
-  volatile std::int32_t zero = 0;
-  std::int32_t quotient = 1;
-  std::int32_t high = 0;
-  const std::int32_t divisor = zero;
-  __asm__ volatile(
-      "cltd\n"
-      ".globl ProbeFaultingDivision\n"
-      "ProbeFaultingDivision:\n\t"
-      "idivl %2"
-      : "+a"(quotient), "+d"(high)
-      : "r"(divisor));
-}
-
-// x87 control words: every exception masked but overflow, or but underflow.
-constexpr std::uint16_t kOverflowUnmasked = 0x037F & ~0x08;
-constexpr std::uint16_t kUnderflowUnmasked = 0x037F & ~0x10;
-
-// Scales 1 by 2 to the power exponent in the x87 unit, beyond the range of its own format. With
-// the exception unmasked the result is scaled back into range, exactly, so that no other flag
-// is raised; the exception is pending until the next waiting instruction, which faults.
-[[gnu::noipa]] void ScaleOutOfRange(std::uint16_t controlWord, std::int32_t exponent) {
-  __asm__ volatile(
-      "fldcw %0\n\t"
-      "fildl %1\n\t"
-      "fld1\n\t"
-      "fscale\n"
-      ".globl ProbeFaultingWait\n"
-      "ProbeFaultingWait:\n\t"
-      "fwait"
-      :
-      : "m"(controlWord), "m"(exponent)
-      : "st", "st(1)", "memory");
-}
-#endif
-
-constexpr long kPageSize = 4096;  // on x86 and x86-64 alike
-
-// mmap of a whole shared, read-only page of a file, made directly: the probe has no C library
-// in the release build. Nothing on failure.
-void* MapPage(int handle) {
-  long result;
-#if defined(__x86_64__)
-  register long flags __asm__("r10") = MAP_SHARED;
-  register long file __asm__("r8") = handle;
-  register long offset __asm__("r9") = 0;
-  __asm__ volatile("syscall"
-                   : "=a"(result)
-                   : "a"(SYS_mmap), "D"(0), "S"(kPageSize), "d"(PROT_READ), "r"(flags), "r"(file),
-                     "r"(offset)
-                   : "rcx", "r11", "memory");
-#elif defined(__i386__)
-  // The old mmap call of i386 takes its six arguments from memory.
-  const long arguments[6] = {0, kPageSize, PROT_READ, MAP_SHARED, handle, 0};
-  __asm__ volatile("int $0x80" : "=a"(result) : "a"(SYS_mmap), "b"(arguments) : "memory");
-#elif defined(__aarch64__)
-  register long number __asm__("x8") = SYS_mmap;
-  register long first __asm__("x0") = 0;
-  register long length __asm__("x1") = kPageSize;
-  register long protection __asm__("x2") = PROT_READ;
-  register long flags __asm__("x3") = MAP_SHARED;
-  register long file __asm__("x4") = handle;
-  register long offset __asm__("x5") = 0;
-  __asm__ volatile("svc #0"
-                   : "+r"(first)
-                   : "r"(number), "r"(length), "r"(protection), "r"(flags), "r"(file), "r"(offset)
-                   : "memory");
-  result = first;
-#elif defined(__riscv)
-  register long number __asm__("a7") = SYS_mmap;
-  register long first __asm__("a0") = 0;
-  register long length __asm__("a1") = kPageSize;
-  register long protection __asm__("a2") = PROT_READ;
-  register long flags __asm__("a3") = MAP_SHARED;
-  register long file __asm__("a4") = handle;
-  register long offset __asm__("a5") = 0;
-  __asm__ volatile("ecall"
-                   : "+r"(first)
-                   : "r"(number), "r"(length), "r"(protection), "r"(flags), "r"(file), "r"(offset)
-                   : "memory");
-  result = first;
-#endif
-  return result < 0 && result > -4096 ? nullptr : reinterpret_cast<void*>(result);
-}
-
-// Maps a page of a file, shrinks the file to nothing and reads the page: the page has no file
-// behind it any more.
-[[gnu::noipa]] void ReadPastTheEndOfShrunkFile() {
+// Maps a page of a file, then shrinks the file to nothing: the page has no file behind it any
+// more, and reading it faults.
+const void* PageOfShrunkFile() {
   const long handle = runtime::os::Open("shrinking.dat", O_RDWR | O_CREAT | O_TRUNC, 0600);
   if (handle < 0 || runtime::os::Ftruncate(static_cast<int>(handle), kPageSize) != 0)
     FailWithCode(1);
-  void* const mapped = MapPage(static_cast<int>(handle));
-  if (mapped == nullptr || runtime::os::Ftruncate(static_cast<int>(handle), 0) != 0)
+  const long mapped = probe::MapSharedForReading(static_cast<int>(handle), kPageSize);
+  if ((mapped < 0 && mapped > -4096) || runtime::os::Ftruncate(static_cast<int>(handle), 0) != 0)
     FailWithCode(1);
-  std::uint32_t byte;
-  __asm__ volatile(
-      ".globl ProbeFaultingLoad\n"
-      "ProbeFaultingLoad:\n\t"
-#if PROBE_X86
-      "movzbl (%1), %0"
-#elif defined(__aarch64__)
-      "ldrb %w0, [%1]"
-#elif defined(__riscv)
-      "lbu %0, 0(%1)"
-#endif
-      : "=r"(byte)
-      : "r"(mapped)
-      : "memory");
-  Spins = byte;
+  return reinterpret_cast<const void*>(mapped);
 }
 
-constexpr std::string_view kNoFloatingPointTraps =
-    "floating-point exceptions do not trap on this processor";
-
-[[gnu::noipa]] void ExecuteUndefinedInstruction() {
-  volatile std::int32_t framed = 0;  // a frame of its own, as the other faulting routines have
-  framed = framed + 1;
-  __asm__ volatile(
-      ".globl ProbeUndefinedInstruction\n"
-      "ProbeUndefinedInstruction:\n\t"
-#if PROBE_X86
-      "ud2"
-#elif defined(__aarch64__)
-      "udf #0"
-#elif defined(__riscv)
-      "unimp"
-#endif
-  );
+void ReadPastTheEndOfShrunkFile() {
+  Spins = probe::LoadByte(PageOfShrunkFile());
 }
-
-#if PROBE_X86
-void RaiseFloatingPointOverflow() {
-  ScaleOutOfRange(kOverflowUnmasked, 20000);
-}
-
-void RaiseFloatingPointUnderflow() {
-  ScaleOutOfRange(kUnderflowUnmasked, -20000);
-}
-#endif
 
 // The scenario's own arguments, after its name; nullptr past the last.
 const char* ScenarioArgument(long index) {
@@ -384,85 +226,55 @@ std::uintptr_t ScenarioNumber(long index) {
   EndCatchAllBlock;
 }
 
-void FloatingPointOverflow() {
-#if PROBE_X86
-  CatchOnceWhenAsked(RaiseFloatingPointOverflow);
-  WriteAddressLine("fault at ", ProbeFaultingWait);
-  ScaleOutOfRange(kOverflowUnmasked, 20000);
-  WriteLine("not reached");
-#else
-  NotOnThisProcessor(kNoFloatingPointTraps);
-#endif
-}
-
-void FloatingPointUnderflow() {
-#if PROBE_X86
-  CatchOnceWhenAsked(RaiseFloatingPointUnderflow);
-  WriteAddressLine("fault at ", ProbeFaultingWait);
-  ScaleOutOfRange(kUnderflowUnmasked, -20000);
-  WriteLine("not reached");
-#else
-  NotOnThisProcessor(kNoFloatingPointTraps);
-#endif
-}
-
-void BusError() {
-  CatchOnceWhenAsked(ReadPastTheEndOfShrunkFile);
-  WriteAddressLine("fault at ", ProbeFaultingLoad);
-  ReadPastTheEndOfShrunkFile();
-  WriteLine("not reached");
+// Writes where the fault will strike, after raising it once in a catch-all block when asked;
+// false, after saying why, where the processor cannot raise it. The scenario raises it then
+// itself, so that the faulting routine returns into the scenario.
+bool ReadyToRaise(const probe::Fault& fault) {
+  if (fault.raise == nullptr) {
+    probe::NotOnThisProcessor(fault.whyNot);
+    return false;
+  }
+  CatchOnceWhenAsked(fault.raise);
+  WriteAddressLine("fault at ", fault.at);
+  return true;
 }
 
 void SegmentationFault() {
-  CatchOnceWhenAsked(StoreThroughNull);
-  WriteAddressLine("fault at ", ProbeFaultingStore);
-  StoreThroughNull();
+  if (!ReadyToRaise(probe::kStoreThroughNull)) return;
+  probe::kStoreThroughNull.raise();
   WriteLine("not reached");
 }
 
 void DivisionByZero() {
-#if PROBE_X86
-  CatchOnceWhenAsked(DivideByZero);
-  WriteAddressLine("fault at ", ProbeFaultingDivision);
-  DivideByZero();
+  if (!ReadyToRaise(probe::kDivisionByZero)) return;
+  probe::kDivisionByZero.raise();
   WriteLine("not reached");
-#else
-  NotOnThisProcessor("an integer division by zero does not trap on this processor");
-#endif
+}
+
+void FloatingPointOverflow() {
+  if (!ReadyToRaise(probe::kFloatingPointOverflow)) return;
+  probe::kFloatingPointOverflow.raise();
+  WriteLine("not reached");
+}
+
+void FloatingPointUnderflow() {
+  if (!ReadyToRaise(probe::kFloatingPointUnderflow)) return;
+  probe::kFloatingPointUnderflow.raise();
+  WriteLine("not reached");
 }
 
 void IllegalInstruction() {
-  CatchOnceWhenAsked(ExecuteUndefinedInstruction);
-  WriteAddressLine("fault at ", ProbeUndefinedInstruction);
-  ExecuteUndefinedInstruction();
+  if (!ReadyToRaise(probe::kUndefinedInstruction)) return;
+  probe::kUndefinedInstruction.raise();
   WriteLine("not reached");
 }
 
-#if PROBE_X86
-// A waiting x87 instruction: it faults when an unmasked exception is still pending.
-[[gnu::noipa]] void WaitForFloatingPoint() {
-  __asm__ volatile("fld1\n\tfstp %%st(0)\n\tfwait" : : : "st", "memory");
+void BusError() {
+  CatchOnceWhenAsked(ReadPastTheEndOfShrunkFile);
+  WriteAddressLine("fault at ", probe::ProbeFaultingLoad);
+  Spins = probe::LoadByte(PageOfShrunkFile());
+  WriteLine("not reached");
 }
-
-// The handler clears the exception flags of a caught x87 fault in the saved state: the next x87
-// instruction goes on without raising it again.
-void FloatingPointAfterCaughtFault() {
-  CatchAllBlock {
-    RaiseFloatingPointOverflow();
-    WriteLine("not reached");
-  }
-  OnFailure {
-    WriteLine("caught");
-  }
-  EndCatchAllBlock;
-  WaitForFloatingPoint();
-  WriteLine("no second fault");
-}
-#else
-void FloatingPointAfterCaughtFault() {
-  NotOnThisProcessor(kNoFloatingPointTraps);
-}
-#endif
 
 // --- Preserved registers and the stack pointer -------------------------------------------------
 
@@ -526,7 +338,7 @@ void (*InnerFailure)() = FailWithFive;
 void PreservedWords() {
   const std::string_view block = ScenarioArgument(0) ? ScenarioArgument(0) : "";
   const std::string_view failure = ScenarioArgument(1) ? ScenarioArgument(1) : "";
-  InnerFailure = failure == "fault" ? StoreThroughNull : FailWithFive;
+  InnerFailure = failure == "fault" ? probe::kStoreThroughNull.raise : FailWithFive;
   std::uintptr_t seen[runtime::platform::kMaxPreservedWords];
   const std::size_t count = CallWithPreservedWordsFilled(
       block == "cleanup" ? FailureThroughCleanupCaught : FailureCaughtByCatchAll, kOuterFill, seen,
@@ -544,15 +356,16 @@ void PreservedWords() {
 void FaultAtStackOffset() {
   const std::uintptr_t words = ScenarioNumber(0);
   WriteLine("before the fault");
-  WriteAddressLine("fault at ", ProbeFaultingStore);
+  WriteAddressLine("fault at ", probe::kStoreThroughNull.at);
   std::uintptr_t seen[runtime::platform::kMaxPreservedWords];
-  CallWithPreservedWordsFilled(StoreThroughNull, kOuterFill, seen, words * sizeof(std::uintptr_t));
+  CallWithPreservedWordsFilled(probe::kStoreThroughNull.raise, kOuterFill, seen,
+                               words * sizeof(std::uintptr_t));
   WriteLine("not reached");
 }
 
 void CaughtFault() {
   CatchAllBlock {
-    StoreThroughNull();
+    probe::kStoreThroughNull.raise();
     WriteLine("not reached");
   }
   OnFailure {
@@ -629,7 +442,7 @@ void CreateMarker(const char* name) {
 }
 
 void FaultingTransfer(runtime::TextFile&) {
-  StoreThroughNull();
+  probe::kStoreThroughNull.raise();
 }
 
 // The process stops inside a cleanup block, and writing out standard output at exit faults: the
@@ -647,37 +460,6 @@ void FaultWhileEnding() {
     EndCleanupBlock;
   }
 }
-
-#if PROBE_X86
-[[gnu::noipa]] void StoreThroughNullWithDirectionFlagSet() {
-  int* volatile target = nullptr;
-  int* const address = target;
-  __asm__ volatile("std\n\tmovl $1, (%0)" : : "r"(address) : "memory");
-}
-
-std::int32_t DirectionFlag() {
-  unsigned long flags;
-  __asm__ volatile("pushf\n\tpop %0" : "=r"(flags));
-  return static_cast<std::int32_t>((flags >> 10) & 1);
-}
-
-// The handler of a caught fault runs with the direction flag clear, as the ABI wants at every
-// call, whatever the faulting routine had set.
-void DirectionFlagAtFault() {
-  CatchAllBlock {
-    StoreThroughNullWithDirectionFlagSet();
-  }
-  OnFailure {
-    const std::int32_t flag = DirectionFlag();
-    WriteNumberLine("direction flag ", flag);
-  }
-  EndCatchAllBlock;
-}
-#else
-void DirectionFlagAtFault() {
-  NotOnThisProcessor("there is no direction flag on this processor");
-}
-#endif
 
 [[gnu::noinline]] void FailTwoLevelsDown() {
   FailWithCode(4);
@@ -710,108 +492,9 @@ void BacktraceAfterCleanup() {
   }
 }
 
-#if PROBE_X86
-// The last vector register of the processor mode, and the name of its stack pointer.
-#if defined(__x86_64__)
-#define PROBE_VECTOR_REGISTER "%%zmm31"
-#define STACK_POINTER "rsp"
-#else
-#define PROBE_VECTOR_REGISTER "%%zmm7"
-#define STACK_POINTER "esp"
-#endif
-
-// Whether the processor and the kernel give the program the AVX-512 registers.
-bool HasVectorRegisters() {
-  unsigned eax = 7, ebx = 0, ecx = 0, edx = 0;
-  __asm__("cpuid" : "+a"(eax), "=b"(ebx), "+c"(ecx), "=d"(edx));
-  if ((ebx & (1u << 16)) == 0) return false;
-  eax = 1;
-  ecx = 0;
-  __asm__("cpuid" : "+a"(eax), "=b"(ebx), "+c"(ecx), "=d"(edx));
-  if ((ecx & (1u << 27)) == 0) return false;  // OSXSAVE
-  unsigned low, high;
-  __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
-  return (low & 0xE6) == 0xE6;  // SSE, AVX and the three AVX-512 states
-}
-
-// Fills the vector register with ones, moves the stack pointer down by offset bytes and faults
-// there.
-[[gnu::noipa]] void FaultWithVectorRegisterSet(std::uintptr_t offset) {
-  int* volatile target = nullptr;
-  int* const address = target;
-  __asm__ volatile("vpternlogd $0xFF, " PROBE_VECTOR_REGISTER ", " PROBE_VECTOR_REGISTER
-                   ", " PROBE_VECTOR_REGISTER
-                   "\n\t"
-                   "sub %0, %%" STACK_POINTER
-                   "\n\t"
-                   "movl $1, (%1)"
-                   :
-                   : "r"(offset), "r"(address)
-                   : "memory");
-}
-
-bool VectorRegisterStillSet() {
-  alignas(64) unsigned char bytes[64];
-  __asm__ volatile("vmovdqu64 " PROBE_VECTOR_REGISTER ", %0" : "=m"(bytes));
-  for (unsigned char byte : bytes) {
-    if (byte != 0xFF) return false;
-  }
-  return true;
-}
-
-// The kernel saves the vector registers right below the interrupted stack; a fault handler that
-// wrote there would change them. Faults at 16 stack offsets cover every place of that save area
-// relative to a 64-byte boundary.
-void VectorRegisterAcrossFaults() {
-  if (!HasVectorRegisters()) {
-    WriteLine("no vector registers");
-    return;
-  }
-  volatile std::int32_t changed = 0;
-  for (std::int32_t step = 0; step < 16; ++step) {
-    CatchAllBlock {
-      FaultWithVectorRegisterSet(static_cast<std::uintptr_t>(step) * sizeof(std::uintptr_t));
-    }
-    OnFailure {
-      if (!VectorRegisterStillSet()) changed = changed + 1;
-    }
-    EndCatchAllBlock;
-  }
-  WriteNumberLine("vector register changed at offsets: ", changed);
-}
-#else
-void VectorRegisterAcrossFaults() {
-  NotOnThisProcessor("the AVX-512 registers of this scenario exist only on x86");
-}
-#endif
-
-#if defined(__i386__)
-constexpr std::uintptr_t kSystemCallEntryType = 32;  // AT_SYSINFO
-
-// Whether _start found the auxiliary vector right behind the environment's null, and took the
-// kernel's system-call entry from it when the kernel (or the emulator) offers one.
-void ReportAuxiliaryVector(char** environment) {
-  char** end = environment;
-  while (*end != nullptr) ++end;
-  auto* const auxiliary = reinterpret_cast<std::uintptr_t*>(end + 1);
-  WriteLine(AuxiliaryVector == auxiliary ? "auxiliary vector found" : "auxiliary vector missed");
-  std::uintptr_t offered = 0;
-  for (const std::uintptr_t* pair = auxiliary; pair[0] != 0; pair += 2) {
-    if (pair[0] == kSystemCallEntryType) offered = pair[1];
-  }
-  if (offered == 0) {
-    WriteLine("system-call entry not offered");
-  } else {
-    WriteLine(reinterpret_cast<std::uintptr_t>(SystemCallEntry) == offered
-                  ? "system-call entry found"
-                  : "system-call entry missed");
-  }
-}
-#endif
-
 // The start values as the entry point took them from the initial stack: the arguments after the
-// program name and every environment entry. On i386, also whether _start found the kernel's
-// system-call entry in the auxiliary vector behind the environment.
+// program name and every environment entry, then what the processor's entry point took beyond
+// them.
 void StartValuesSeen() {
   const runtime::StartValuesRecord& start = runtime::StartValues;
   WriteNumberLine("argument count ", static_cast<std::int32_t>(start.argumentCount));
@@ -820,9 +503,7 @@ void StartValuesSeen() {
   for (char** entry = start.environment; *entry != nullptr; ++entry) entries = entries + 1;
   WriteNumberLine("environment count ", entries);
   for (char** entry = start.environment; *entry != nullptr; ++entry) WriteLine(*entry);
-#if defined(__i386__)
-  ReportAuxiliaryVector(start.environment);
-#endif
+  probe::ProcessorStartValues(start.environment);
 }
 
 // The memory routines that compiled code calls (memory.S of each processor, when there is no C
@@ -890,12 +571,12 @@ constexpr Scenario kScenarios[] = {
     {"failures-filling-the-pool", FailuresFillingThePool},
     {"failures-beyond-the-pool", FailuresBeyondThePool},
     {"fault-while-ending", FaultWhileEnding},
-    {"direction-flag-at-fault", DirectionFlagAtFault},
+    {"direction-flag-at-fault", probe::DirectionFlagAtFault},
     {"backtrace-after-cleanup", BacktraceAfterCleanup},
-    {"vector-register-across-faults", VectorRegisterAcrossFaults},
+    {"vector-register-across-faults", probe::VectorRegisterAcrossFaults},
     {"start-values", StartValuesSeen},
     {"illegal-instruction", IllegalInstruction},
-    {"floating-point-after-caught-fault", FloatingPointAfterCaughtFault},
+    {"floating-point-after-caught-fault", probe::FloatingPointAfterCaughtFault},
     {"preserved-words", PreservedWords},
     {"fault-at-stack-offset", FaultAtStackOffset},
     {"memory-routines", MemoryRoutines},

@@ -5,6 +5,8 @@
 
 #include <sys/ucontext.h>
 
+#include "runtime/platform/signal_context.hpp"
+
 namespace runtime::platform {
 
 using SavedRegister = unsigned long long;
@@ -38,10 +40,10 @@ inline SavedRegister& EntryRegister(mcontext_t& saved, int which) {
 // Nothing in the processor state must change before a call.
 inline void PrepareEntry(mcontext_t&) {}
 
-// No x87 status word: floating-point exceptions do not trap here, and a SIGFPE (one sent from
-// outside) keeps the plain code.
-inline unsigned* SavedStatusWord(mcontext_t&) {
-  return nullptr;
+// Floating-point exceptions do not trap here, nor does an integer division by zero: a SIGFPE
+// is one sent from outside, and nothing saved tells more.
+inline FloatingPointFault TakeFloatingPointFault(mcontext_t&) {
+  return FloatingPointFault::kDivisionByZero;
 }
 
 }  // namespace runtime::platform

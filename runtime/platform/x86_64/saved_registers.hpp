@@ -5,6 +5,8 @@
 
 #include <sys/ucontext.h>
 
+#include "runtime/platform/x86/x87_fault.hpp"
+
 namespace runtime::platform {
 
 using SavedRegister = greg_t;
@@ -42,9 +44,9 @@ inline void PrepareEntry(mcontext_t& saved) {
   saved.gregs[REG_EFL] &= ~kDirectionFlag;
 }
 
-// The saved x87 status word, or null when the context holds no floating-point state.
-inline auto* SavedStatusWord(mcontext_t& saved) {
-  return saved.fpregs != nullptr ? &saved.fpregs->swd : nullptr;
+// A SIGFPE as the x87 unit saw it, its exception then no longer pending.
+inline FloatingPointFault TakeFloatingPointFault(mcontext_t& saved) {
+  return x86::TakeX87Fault(saved.fpregs != nullptr ? &saved.fpregs->swd : nullptr);
 }
 
 }  // namespace runtime::platform
