@@ -79,10 +79,14 @@ constexpr std::int32_t kBeyondTheBottom = -20000;
       : "st", "st(1)", "memory")
 
 [[gnu::noipa]] void RaiseFloatingPointOverflow() {
+  volatile std::int32_t framed = 0;  // a frame of its own, for the backtrace
+  framed = framed + 1;
   PROBE_SCALE_OUT_OF_RANGE(kOverflowUnmasked, kBeyondTheTop, "ProbeFaultingOverflowWait");
 }
 
 [[gnu::noipa]] void RaiseFloatingPointUnderflow() {
+  volatile std::int32_t framed = 0;  // a frame of its own, for the backtrace
+  framed = framed + 1;
   PROBE_SCALE_OUT_OF_RANGE(kUnderflowUnmasked, kBeyondTheBottom, "ProbeFaultingUnderflowWait");
 }
 
@@ -154,6 +158,8 @@ constinit const Fault kFloatingPointUnderflow = {
     RaiseFloatingPointUnderflow, ProbeFaultingUnderflowWait, {}};
 
 [[gnu::noipa]] std::uint32_t LoadByte(const void* address) {
+  volatile std::int32_t framed = 0;  // a frame of its own, for the backtrace
+  framed = framed + 1;
   std::uint32_t byte;
   __asm__ volatile(
       ".globl ProbeFaultingLoad\n"
