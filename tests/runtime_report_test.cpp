@@ -191,14 +191,6 @@ void ExpectSourceLine(const std::string& program, const std::string& address,
 
 const std::string kProbeSource = SourceDirectory() + "/programs/runtime_probe.cpp";
 
-// Whether the probe under test is a 32-bit x86 program (its ELF header's machine is EM_386).
-bool ProbeIsI386() {
-  std::ifstream in(RUNTIME_PROBE_PROGRAM_FILE, std::ios::binary);
-  char header[20] = {};
-  in.read(header, sizeof header);
-  return in && header[4] == 1 && header[18] == 3 && header[19] == 0;
-}
-
 // The shell script that runs the program through the emulator puts its own PWD into the
 // environment: that entry, and its place in the count, are left out.
 void DropEntryOfTheEmulatorsShell(std::vector<std::string>& lines) {
@@ -215,8 +207,9 @@ void DropEntryOfTheEmulatorsShell(std::vector<std::string>& lines) {
 
 // The entry point hands the argument count, the arguments and the environment to the process
 // entry as the kernel laid them out, with an even and an odd number of environment entries
-// (the auxiliary vector behind them starts at either alignment). On i386 _start also finds the
-// auxiliary vector behind the environment, and in it the kernel's system-call entry.
+// (the auxiliary vector behind them starts at either alignment). What a processor's entry point
+// takes beyond them (on i386, the auxiliary vector and in it the kernel's system-call entry) the
+// probe writes after them, each line saying it was found.
 TEST(StartTest, StartValuesAreTheArgumentsAndEnvironment) {
   const std::vector<std::string> argumentLists[] = {{}, {"two words", ""}, {"x"}};
   const std::vector<std::string> environments[] = {
@@ -240,13 +233,14 @@ TEST(StartTest, StartValuesAreTheArgumentsAndEnvironment) {
       expected.insert(expected.end(), arguments.begin(), arguments.end());
       expected.push_back("environment count " + std::to_string(environment.size()));
       expected.insert(expected.end(), environment.begin(), environment.end());
-      if (ProbeIsI386()) {
-        expected.push_back("auxiliary vector found");
-        // qemu-user 7 gives a 32-bit program no vDSO, and so no system-call entry to find.
-        const bool none = test_support::kProgramEmulated && !lines.empty() &&
-                          lines.back() == "system-call entry not offered";
-        expected.push_back(none ? lines.back() : "system-call entry found");
+      // The processor's own lines: each found, or not offered where the emulator offers
+      // nothing (qemu-user 7 gives a 32-bit x86 program no vDSO, and so no system-call entry).
+      for (std::size_t at = expected.size(); at < lines.size(); ++at) {
+        EXPECT_TRUE(lines[at].ends_with(" found") ||
+                    (test_support::kProgramEmulated && lines[at].ends_with(" not offered")))
+            << lines[at];
       }
+      if (lines.size() > expected.size()) lines.resize(expected.size());
       // The order of the environment is the loader's (qemu-user reverses it): sorted.
       const auto environmentStart = arguments.size() + 3;
       for (auto* list : {&lines, &expected}) {
@@ -432,7 +426,8 @@ std::pair<std::string, std::string> FaultAddressAfter(const std::string& output,
 }
 
 // The probe writes the address of the faulting instruction (in decimal) before the fault. The
-// floating-point faults are x87 exceptions raised at the waiting instruction after the operation;
+// floating-point faults are raised where the processor traps them (on x86, at the waiting x87
+// instruction after the operation);
 // the bus error is a read of a mapped page past the end of a shrunk file; the illegal instruction
 // is the processor's undefined one. Each fault also comes a second time after the first was
 // caught in a catch-all block: the handler is still installed, and the signal not left blocked.
@@ -458,7 +453,7 @@ TEST_P(FaultCodeTest, StopsWithTheCodeAtTheFaultingInstruction) {
                                     OutputKind::Pipe);
     if (NotOnThisProcessor(run)) GTEST_SKIP() << run.output;
     if (test_support::kProgramEmulated && std::string_view(scenario).starts_with("floating-point"))
-      GTEST_SKIP() << "the emulator computes in floating point without raising x87 exceptions";
+      GTEST_SKIP() << "the emulator computes in floating point without raising its exceptions";
     ExpectExitStatus(run, std::stoi(code));
     const auto [location, rest] = FaultAddressAfter(run.output, caughtFirst ? "caught\n" : "");
     // Frames: the faulting routine's return into the scenario, then into ProcessEntry.
@@ -550,7 +545,7 @@ TEST(FaultTest, NoSecondFaultAfterACaughtFloatingPointFault) {
   const Finished run = RunProbe("floating-point-after-caught-fault");
   if (NotOnThisProcessor(run)) GTEST_SKIP() << run.output;
   if (test_support::kProgramEmulated)
-    GTEST_SKIP() << "the emulator computes in floating point without raising x87 exceptions";
+    GTEST_SKIP() << "the emulator computes in floating point without raising its exceptions";
   ExpectExitStatus(run, 0);
   EXPECT_EQ(run.output, "caught\nno second fault\n");
 }

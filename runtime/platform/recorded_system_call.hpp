@@ -13,8 +13,11 @@
 // - SystemCallReturned: the label right after the system-call instruction, where the kernel
 //   returns to user space and delivers pending signals.
 // - SuccessRecorded: the label right after the store.
-// - Between the two labels, the result stays in the register named kResultRegister in
-//   saved_registers.hpp (ResultRegister), and the address of the byte in RecordRegister.
+// - Between the two labels, the result stays in the register that ResultRegister of the
+//   processor's saved_registers.hpp names, and the address of the byte in the one that
+//   RecordRegister names. The fault handler reads both there (RecordInterruptedSuccess in
+//   signal_context.hpp) when a signal finds the program counter in [SystemCallReturned,
+//   SuccessRecorded): the call is made, its success perhaps not yet stored.
 
 extern "C" {
 long SystemCallRecordingSuccess(long number, long first, long second, long third, long fourth,

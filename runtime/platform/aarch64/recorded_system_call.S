@@ -3,6 +3,9 @@
 // back in x0, which also carries the first argument, so the byte's address moves to x9 before
 // the call: between SystemCallReturned and SuccessRecorded the result is in x0 and the address in
 // x9, which the kernel leaves alone across svc.
+// The fault handler reads both there (RecordInterruptedSuccess, through saved_registers.hpp's
+// ResultRegister and RecordRegister) when a signal finds the program counter in that window: the
+// call is made and may have succeeded, its success not yet stored.
 
         .text
         .globl  SystemCallRecordingSuccess

@@ -3,6 +3,9 @@
 // SystemCallReturned and SuccessRecorded the result is in eax and the byte's address in edi,
 // which the system call leaves alone. Made with int $0x80, not through the vDSO entry: a signal
 // delivered as the call returns must find the program counter here.
+// The fault handler reads both there (RecordInterruptedSuccess, through saved_registers.hpp's
+// ResultRegister and RecordRegister) when a signal finds the program counter in that window: the
+// call is made and may have succeeded, its success not yet stored.
 
         .text
         .globl  SystemCallRecordingSuccess

@@ -3,6 +3,9 @@
 // back in a0, which also carries the first argument, so the byte's address moves to t0 before
 // the call: between SystemCallReturned and SuccessRecorded the result is in a0 and the address in
 // t0, which the kernel leaves alone across ecall.
+// The fault handler reads both there (RecordInterruptedSuccess, through saved_registers.hpp's
+// ResultRegister and RecordRegister) when a signal finds the program counter in that window: the
+// call is made and may have succeeded, its success not yet stored.
 
         .text
         .globl  SystemCallRecordingSuccess
