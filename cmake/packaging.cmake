@@ -32,4 +32,5 @@ endif()
 configure_file(packaging/control.in packaging/control @ONLY)
 add_custom_target(deb
                   COMMAND ${PROJECT_SOURCE_DIR}/scripts/make-package ${PROJECT_BINARY_DIR}
-                  DEPENDS launch-limiter compressed_documents VERBATIM USES_TERMINAL)
+                  VERBATIM USES_TERMINAL)
+add_dependencies(deb launch-limiter compressed_documents)
