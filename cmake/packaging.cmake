@@ -21,8 +21,9 @@ install(FILES ${PROJECT_BINARY_DIR}/changelog.gz packaging/copyright DESTINATION
 install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
         RENAME launch-limiter)
 
-# The Debian architecture of the build, from the compiler's multiarch name (x86_64-linux-gnu,
-# i386-linux-gnu, arm-linux-gnueabihf, ...): every processor Debian knows gets its own name.
+# The Debian architecture of the build, from its multiarch name (x86_64-linux-gnu as CMake finds it,
+# or what a toolchain file sets: i386-linux-gnu, arm-linux-gnueabihf, ...): every processor Debian
+# knows gets its own name.
 execute_process(COMMAND dpkg-architecture -qDEB_HOST_ARCH -t${CMAKE_LIBRARY_ARCHITECTURE}
                 OUTPUT_VARIABLE debian_architecture OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
 if(NOT debian_architecture)
