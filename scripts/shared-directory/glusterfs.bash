@@ -120,7 +120,7 @@ server_stop() {
   end_process "$pid" "$volume" KILL
   waited=$SECONDS
   poll process_gone "$pid" || { say "brick process $pid is still there after ${deadline_seconds} s"; return 1; }
-  if ((SECONDS - waited >= 2)); then
+  if ((SECONDS - waited >= 1)); then
     say "brick process $pid was reaped only $((SECONDS - waited)) s after it was killed"
   fi
   brick_down() { [[ -z $(brick_pid_of 1) ]]; }
