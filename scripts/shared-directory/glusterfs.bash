@@ -118,10 +118,11 @@ server_stop() {
   pid=$(registered_pid brick-1)
   [[ -n $pid ]] || { say "no brick registered to stop"; return 1; }
   end_process "$pid" "$volume" KILL
-  waited=$SECONDS
+  waited=${EPOCHREALTIME/./}
   poll process_gone "$pid" || { say "brick process $pid is still there after ${deadline_seconds} s"; return 1; }
-  if ((SECONDS - waited >= 1)); then
-    say "brick process $pid was reaped only $((SECONDS - waited)) s after it was killed"
+  waited=$(((${EPOCHREALTIME/./} - waited) / 100000))  # tenths of a second
+  if ((waited >= 10)); then
+    say "brick process $pid was reaped only $((waited / 10)).$((waited % 10)) s after it was killed"
   fi
   brick_down() { [[ -z $(brick_pid_of 1) ]]; }
   poll brick_down || { say "glusterd still reports brick 1 online"; return 1; }
