@@ -34,7 +34,9 @@ static pid_t Start(const char* program, const char* directory) {
  * ends the measurement with a message instead of holding it for ever. */
 enum { kDeadlineSeconds = 120 };
 
-static void Interrupt(int signal_number) { (void)signal_number; }
+static void Interrupt(int signal_number) {
+  (void)signal_number;
+}
 
 static double Now(void) {
   struct timespec now;

@@ -22,7 +22,7 @@ static void pass_on(int signal_number) {
   if (command > 0) kill(command, signal_number);
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   if (argc < 3 || atoi(argv[1]) <= 0) {
     fprintf(stderr, "usage: late-reaper SECONDS COMMAND [ARGUMENT...]\n");
     return 2;
