@@ -10,6 +10,7 @@
 
 #define _GNU_SOURCE
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -18,6 +19,18 @@
 #include <unistd.h>
 
 extern char** environ;
+
+/* A round that takes longer than this (a launch that never ends) stops the measurement. */
+enum { kRoundDeadlineSeconds = 600 };
+static pid_t current_child = 0;
+
+static void GiveUp(int signal_number) {
+  (void)signal_number;
+  static const char message[] = "launch_spawner: a round did not end within its deadline\n";
+  if (current_child > 0) kill(current_child, SIGKILL);
+  if (write(2, message, sizeof message - 1) < 0) _exit(2);
+  _exit(2);
+}
 
 static double Now(void) {
   struct timespec now;
@@ -38,6 +51,7 @@ static double Round(const char* directory, const char* program, int launches,
     exit(2);
   }
   char* const arguments[] = {(char*)program, NULL};
+  alarm(kRoundDeadlineSeconds);
   const double start = Now();
   for (int i = 0; i < launches; ++i) {
     pid_t child;
@@ -46,12 +60,15 @@ static double Round(const char* directory, const char* program, int launches,
       perror(program);
       exit(2);
     }
+    current_child = child;
     if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
       fprintf(stderr, "%s: a launch did not end with status 0\n", program);
       exit(2);
     }
   }
-  return (Now() - start) / launches;
+  const double mean = (Now() - start) / launches;
+  alarm(0);
+  return mean;
 }
 
 int main(int argc, char** argv) {
@@ -62,6 +79,7 @@ int main(int argc, char** argv) {
   const int rounds = atoi(argv[1]), launches = atoi(argv[2]);
   const int programs = (argc - 3) / 2;
   double* means = calloc((size_t)(rounds * programs), sizeof *means);
+  signal(SIGALRM, GiveUp);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);

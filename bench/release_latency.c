@@ -8,6 +8,7 @@
  * temporary directory. */
 
 #define _GNU_SOURCE
+#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
@@ -29,6 +30,14 @@ static pid_t Start(const char* program, const char* directory) {
   return pid;
 }
 
+/* Every wait gives up after this long: a copy that never takes the lock, or is never let go,
+ * ends the measurement with a message instead of holding it for ever. */
+enum { kDeadlineSeconds = 120 };
+
+static void Interrupt(int signal_number) {
+  (void)signal_number;
+}
+
 static double Now(void) {
   struct timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
@@ -43,6 +52,9 @@ int main(int argc, char** argv) {
   const char* first_directory = argc == 5 ? argv[3] : mkdtemp(directory);
   const char* second_directory = argc == 5 ? argv[4] : first_directory;
   if (first_directory == NULL || chdir(first_directory) != 0) return 1;
+  /* Without SA_RESTART, so that the alarm ends a waitpid that waits too long. */
+  struct sigaction alarm_action = {.sa_handler = Interrupt};
+  sigaction(SIGALRM, &alarm_action, NULL);
   for (int round = 0; round < rounds; ++round) {
     unlink("cur.dat");
     FILE* limit = fopen("cnt.dat", "w");
@@ -51,13 +63,31 @@ int main(int argc, char** argv) {
     pid_t first = Start(program, first_directory);
     struct stat status;
     /* A holds the main lock once "base.mutex" exists. */
+    const double give_up = Now() + kDeadlineSeconds * 1e6;
+    int exitStatus;
     while (stat("base.mutex", &status) != 0) {
+      if (Now() > give_up || waitpid(first, &exitStatus, WNOHANG) == first) {
+        fprintf(stderr, "release_latency: copy A took no main lock in %s\n", first_directory);
+        kill(first, SIGKILL);
+        waitpid(first, NULL, 0);
+        return 1;
+      }
     }
     double started = Now();
     pid_t second = Start(program, second_directory);
-    int exitStatus;
-    waitpid(first, &exitStatus, 0);
+    alarm(kDeadlineSeconds);
+    const pid_t ended_pid = waitpid(first, &exitStatus, 0);
     double ended = Now();
+    alarm(0);
+    if (ended_pid != first) {
+      fprintf(stderr, "release_latency: copy A %s\n",
+              errno == EINTR ? "was not let go within the deadline" : "could not be waited for");
+      kill(first, SIGKILL);
+      waitpid(first, NULL, 0);
+      kill(second, SIGKILL);
+      waitpid(second, NULL, 0);
+      return 1;
+    }
     kill(second, SIGKILL);
     waitpid(second, NULL, 0);
     unlink("base.mutex");

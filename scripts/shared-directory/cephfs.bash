@@ -3,11 +3,26 @@
 # 127.0.0.1 only without authentication, and its file system mounted twice with ceph-fuse.
 # Sourced; uses the helpers and variables of scripts/with-shared-directory.
 
+# A lost server: the only MDS, which every metadata operation waits for while it is down. No lost
+# client: a ceph-fuse killed keeps its capabilities on the MDS until its session times out (a
+# minute), and the other mount's copies wait that long. No bricks: the OSD keeps the files as
+# objects, not as a directory tree.
+engine_faults() { echo server; }
+engine_bricks() { :; }
+
 ceph_cli() { timeout "$deadline_seconds" ceph --conf "$work/ceph.conf" "$@"; }
 
-# A free TCP port on 127.0.0.1 for the monitor, so that clusters beside each other never meet.
+# A TCP port on 127.0.0.1 for the monitor that was free a moment ago, so that clusters beside
+# each other never meet. Another process may take it before the monitor binds it: the monitor
+# then stops, and start_monitor tries again with another port.
 free_port() {
   python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+# Runs, and is no zombie: a daemon started here that ended stays one until it is waited for.
+running() {
+  local state
+  state=$(ps -o stat= -p "$1" 2>/dev/null) && [[ $state != Z* ]]
 }
 
 ceph_write_conf() {
@@ -62,18 +77,42 @@ ceph_daemon() {
 
 mds_active() { [[ $(ceph_cli mds stat) == *up:active* ]]; }
 
+# The monitor, on a port found free; when it cannot bind that port (taken in the meantime) it
+# ends, and it is made afresh on another one.
+start_monitor() {
+  local attempt port pid give_up
+  for attempt in 1 2 3 4 5; do
+    port=$(free_port)
+    ceph_write_conf "$port"
+    say "starting a Ceph cluster with its monitor on 127.0.0.1:$port"
+    rm -rf "$work/data/mon.a" "$work/monmap"
+    mkdir -p "$work/data/mon.a"
+    monmaptool --create --addv a "[v2:127.0.0.1:$port]" --fsid "$(sed -n 's/^fsid = //p' "$work/ceph.conf")" \
+      "$work/monmap" >/dev/null
+    ceph-mon --conf "$work/ceph.conf" --mkfs -i a --monmap "$work/monmap" >/dev/null 2>&1 ||
+      { say "the monitor's store could not be made"; exit 1; }
+    ceph_daemon mon ceph-mon -i a
+    pid=$(registered_pid mon)
+    give_up=$((SECONDS + deadline_seconds))
+    # Asked only while it runs: whatever else holds the port is never taken for it.
+    while running "$pid"; do
+      timeout 30 ceph --conf "$work/ceph.conf" mon stat >/dev/null 2>&1 && return 0
+      ((SECONDS < give_up)) || { say "the monitor does not answer"; exit 1; }
+      sleep 0.2
+    done
+    wait "$pid" 2>/dev/null || true
+    grep -qi -e 'unable to bind' -e 'address already in use' "$work/mon.a.log" "$work/mon.out" 2>/dev/null ||
+      { say "the monitor ended at its start"; exit 1; }
+    say "port $port was taken before the monitor bound it; another port"
+  done
+  say "the monitor found no free port"
+  exit 1
+}
+
 engine_up() {
-  local port uuid
-  mkdir -p "$work/run" "$work/data/mon.a" "$work/data/mgr.x" "$work/data/osd.0" "$work/data/mds.a"
-  port=$(free_port)
-  ceph_write_conf "$port"
-  say "starting a Ceph cluster with its monitor on 127.0.0.1:$port"
-  monmaptool --create --addv a "[v2:127.0.0.1:$port]" --fsid "$(sed -n 's/^fsid = //p' "$work/ceph.conf")" \
-    "$work/monmap" >/dev/null
-  ceph-mon --conf "$work/ceph.conf" --mkfs -i a --monmap "$work/monmap" >/dev/null 2>&1 ||
-    { say "the monitor's store could not be made"; exit 1; }
-  ceph_daemon mon ceph-mon -i a
-  poll ceph_cli mon stat || { say "the monitor does not answer"; exit 1; }
+  local uuid
+  mkdir -p "$work/run" "$work/data/mgr.x" "$work/data/osd.0" "$work/data/mds.a"
+  start_monitor
   ceph_daemon mgr ceph-mgr -i x
   uuid=$(cat /proc/sys/kernel/random/uuid)
   ceph_cli osd new "$uuid" >/dev/null
@@ -102,12 +141,21 @@ client_start() {
 # is back; the data stay on the OSD. The monitor is told at once that it failed, rather than
 # after its beacons have been missed for a while.
 server_stop() {
-  end_process "$(registered_pid mds)" "$work/ceph.conf" KILL
-  ceph_cli mds fail a >/dev/null
+  local pid
+  pid=$(registered_pid mds)
+  end_process "$pid" "$work/ceph.conf" KILL
+  poll process_gone "$pid" || { say "MDS process $pid is still there"; return 1; }
+  mds_failed() { ceph_cli mds fail a >/dev/null && ! mds_active; }
+  poll mds_failed || { say "the monitor still has the MDS active"; return 1; }
 }
+# Started again, and again should it end before it is active.
 server_start() {
   ceph_daemon mds ceph-mds -i a
-  poll mds_active
+  mds_back() {
+    running "$(registered_pid mds)" || ceph_daemon mds ceph-mds -i a
+    mds_active
+  }
+  poll mds_back || { say "the MDS did not become active again"; return 1; }
 }
 server_settled() { poll mds_active; }
 

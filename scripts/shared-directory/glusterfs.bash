@@ -7,6 +7,15 @@ gluster_cli() { timeout "$deadline_seconds" gluster --mode=script "$@"; }
 brick_count() { [[ $engine == glusterfs-replica ]] && echo 3 || echo 1; }
 brick_path() { echo "$work/brick-$1"; }
 
+# The faults each form can take. One brick: only a lost client, since the volume dies with its
+# only brick. Three replicas: a lost server too, one of the bricks, while the other two carry
+# the volume on.
+engine_faults() { [[ $engine == glusterfs-replica ]] && echo "server client" || echo client; }
+engine_bricks() {
+  local index
+  for ((index = 1; index <= $(brick_count); index++)); do brick_path "$index"; done
+}
+
 # glusterd refuses "localhost" for a brick: this host's own name, or its address when the name
 # does not resolve.
 gluster_host() {
@@ -99,14 +108,37 @@ client_start() {
 
 # A brick of the replicated volume dies at once, as its server would; the other two carry the
 # volume on. Started again, it is brought up to date by the self-heal daemon.
-# glusterd must have seen it go, or it takes the start for one of a running brick and does nothing.
+#
+# glusterd takes a start for one of a running brick, and does nothing, as long as the pid in the
+# brick's pid file names a process; a killed brick stays a zombie until process 1 reaps it, which
+# may take seconds on some machines. So the brick counts as gone only once its process is gone
+# and glusterd has seen it go, and the start is repeated until every brick is online.
 server_stop() {
-  end_process "$(registered_pid brick-1)" "$volume" KILL
+  local pid waited
+  pid=$(registered_pid brick-1)
+  [[ -n $pid ]] || { say "no brick registered to stop"; return 1; }
+  end_process "$pid" "$volume" KILL
+  waited=${EPOCHREALTIME/./}
+  poll process_gone "$pid" || { say "brick process $pid is still there after ${deadline_seconds} s"; return 1; }
+  waited=$(((${EPOCHREALTIME/./} - waited) / 100000))  # tenths of a second
+  if ((waited >= 10)); then
+    say "brick process $pid was reaped only $((waited / 10)).$((waited % 10)) s after it was killed"
+  fi
   brick_down() { [[ -z $(brick_pid_of 1) ]]; }
-  poll brick_down
+  poll brick_down || { say "glusterd still reports brick 1 online"; return 1; }
 }
 server_start() {
-  gluster_cli volume start "$volume" force >/dev/null && poll bricks_online && register_bricks
+  started() {
+    gluster_cli volume start "$volume" force >/dev/null 2>&1 || return 1
+    # A few seconds for the brick to come up and sign in before the start is tried again.
+    local give_up=$((SECONDS + 10))
+    until bricks_online; do
+      ((SECONDS < give_up)) || return 1
+      sleep 0.5
+    done
+  }
+  poll started || { say "the bricks did not come back online"; return 1; }
+  register_bricks
 }
 # Every brick is up and no file awaits healing.
 server_settled() {
