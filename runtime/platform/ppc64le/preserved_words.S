@@ -1,13 +1,15 @@
 // CallWithPreservedWordsFilled(routine, fill, seen, stackOffset): see preserved_words.hpp.
 // Preserved words on ppc64: r14 to r31 (r31 the frame pointer), then the bits of f14 to f31, then
-// the first doubleword of v20 to v31, then the stack pointer (49 words). The stack pointer must
-// stay 16-byte aligned: stackOffset is rounded up. Below the moved stack pointer lies a frame of
+// the first doubleword of v20 to v31, then CR2 to CR4, then the stack pointer (50 words). The
+// condition fields have no room for a word's pattern: they get the bits of theirs that lie in
+// them (fill + 16 * 48, masked to CR2 to CR4), and the word read back is the pattern plus what
+// differs there. The stack pointer must stay 16-byte aligned: stackOffset is rounded up. Below the moved stack pointer lies a frame of
 // 48 bytes for routine to keep its return address in; its back chain is the filled frame pointer,
 // as the frame record of the other processors holds the filled frame register, and the offset
 // waits at 32.
 //
 // Frame (544 bytes): back chain at 0, r14 to r31 at 32, f14 to f31 at 176, v20 to v31 at 320,
-// seen at 512, fill at 520; the return address in the caller's LR save word.
+// seen at 512, fill at 520; the return address and the CR in the caller's LR and CR save words.
 
         .abiversion 2
         .text
@@ -16,6 +18,8 @@
 CallWithPreservedWordsFilled:
         mflr    0
         std     0, 16(1)
+        mfcr    0
+        stw     0, 8(1)
         stdu    1, -544(1)
         std     14, 32(1)
         std     15, 40(1)
@@ -79,7 +83,7 @@ CallWithPreservedWordsFilled:
         stxvd2x 63, 1, 9  // v31
         std     5, 512(1)  // seen
         std     4, 520(1)  // fill
-        std     1, 384(5)  // the stack pointer before the call, kept in seen until after it
+        std     1, 392(5)  // the stack pointer before the call, kept in seen until after it
         mtctr   3
         mr      12, 3  // a routine's global entry computes its TOC pointer from r12
         addi    6, 6, 15
@@ -162,6 +166,9 @@ CallWithPreservedWordsFilled:
         mtvsrd  62, 9  // v30
         addi    9, 4, 752
         mtvsrd  63, 9  // v31
+        addi    9, 4, 768
+        rlwinm  9, 9, 0, 8, 19  // CR2 to CR4
+        mtcrf   0x38, 9
         subf    9, 6, 1
         stdu    31, -48(9)
         std     6, 32(9)
@@ -234,11 +241,19 @@ CallWithPreservedWordsFilled:
         std     9, 368(5)
         mfvsrd  9, 63  // v31
         std     9, 376(5)
-        ld      9, 384(5)
+        mfcr    9
+        rlwinm  9, 9, 0, 8, 19
+        addi    10, 4, 768  // 16 * 48
+        rlwinm  10, 10, 0, 8, 19
+        xor     9, 9, 10
+        add     9, 9, 4
+        addi    9, 9, 768
+        std     9, 384(5)
+        ld      9, 392(5)
         subf    9, 9, 1
         add     9, 9, 4
-        addi    9, 9, 768  // 16 * 48
-        std     9, 384(5)
+        addi    9, 9, 784  // 16 * 49
+        std     9, 392(5)
         ld      14, 32(1)
         ld      15, 40(1)
         ld      16, 48(1)
@@ -302,7 +317,9 @@ CallWithPreservedWordsFilled:
         addi    1, 1, 544
         ld      0, 16(1)
         mtlr    0
-        li      3, 49
+        lwz     0, 8(1)
+        mtcrf   0x38, 0
+        li      3, 50
         blr
         .long   0
         .byte   0, 0, 0, 1, 0x80, 0, 0, 0  // traceback table: a frame, LR saved
