@@ -31,9 +31,8 @@ void WriteBacktraceLine(TextFile& file, CodeAddress address) {
   auto current = reinterpret_cast<std::uintptr_t>(frame);
   std::uintptr_t previous = current - 1;
   while (current > previous && RecordedBacktrace.length < kBacktraceLimit) {
-    const auto* record = platform::RecordOf(current);
-    const std::uintptr_t returnAddress = record->returnAddress;
-    const std::uintptr_t next = record->callerFrame;
+    const std::uintptr_t returnAddress = platform::ReturnAddressOf(current);
+    const std::uintptr_t next = platform::CallerFrameOf(current);
     if (returnAddress == 0) return;
     RecordedBacktrace.addresses[RecordedBacktrace.length++] = returnAddress;
     // Stored before the next frame is read: a fault may end the walk at any read.

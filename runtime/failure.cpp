@@ -47,9 +47,8 @@ void ReturnToPool(Failure* failure) {
 }
 
 // The frame of the routine that called the routine running this, read through the frame link.
-[[gnu::always_inline]] inline StackFrame CallerFrame(const void* ownFrame) {
-  return reinterpret_cast<StackFrame>(
-      platform::RecordOf(reinterpret_cast<std::uintptr_t>(ownFrame))->callerFrame);
+[[gnu::always_inline]] inline StackFrame CallerFrame(const void* ownFrameAddress) {
+  return reinterpret_cast<StackFrame>(platform::CallerFrameOf(platform::FrameOf(ownFrameAddress)));
 }
 
 // The backtrace is taken now, while the frames of the error are still on the stack: a failure

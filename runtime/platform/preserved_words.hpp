@@ -28,7 +28,7 @@
 
 namespace runtime::platform {
 
-inline constexpr std::size_t kMaxPreservedWords = 32;
+inline constexpr std::size_t kMaxPreservedWords = 64;
 inline constexpr std::uintptr_t kPreservedWordStep = 16;
 
 }  // namespace runtime::platform

@@ -377,9 +377,7 @@ void CaughtFault() {
 
 // The saved frame link points above every mapping: reading the next frame faults.
 [[gnu::noinline]] void BrokenFrameChain() {
-  const auto* record =
-      runtime::platform::RecordOf(reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)));
-  const_cast<volatile runtime::platform::FrameRecord*>(record)->callerFrame =
+  runtime::platform::CallerFrameWord(runtime::platform::FrameOf(__builtin_frame_address(0))) =
       ~std::uintptr_t{0xFFF};
   FailWithCode(42);
 }

@@ -9,6 +9,9 @@ namespace runtime::platform {
 // Where the frame record lies relative to the frame register's value. s0 points just above the
 // frame: the caller's s0 lies at -16, the return address (ra) at -8.
 inline constexpr std::ptrdiff_t kFrameRecordOffset = -16;
+inline constexpr std::ptrdiff_t kReturnAddressOffset = 8;
+// The frame of a running routine is its frame address (__builtin_frame_address(0)).
+inline constexpr bool kFrameHeldAtFrameAddress = false;
 
 // The words of a resume point (resume_point.S).
 inline constexpr std::size_t kResumePointWords = 26;

@@ -1,0 +1,18 @@
+# 64-bit POWER, little-endian, Linux with Debian's cross compiler (g++-powerpc64le-linux-gnu). The
+# programs run on this machine under qemu-user (qemu-ppc64le).
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR ppc64le)
+
+set(CMAKE_C_COMPILER powerpc64le-linux-gnu-gcc)
+set(CMAKE_CXX_COMPILER powerpc64le-linux-gnu-g++)
+set(CMAKE_ASM_COMPILER powerpc64le-linux-gnu-gcc)
+
+set(CMAKE_LIBRARY_ARCHITECTURE powerpc64le-linux-gnu)
+set(CMAKE_FIND_ROOT_PATH /usr/powerpc64le-linux-gnu)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+
+# No flag for the backtrace: every routine's frame starts with the back chain that the stack
+# update writes, and the compiler's traceback table after each routine says whether it keeps its
+# return address in its caller's frame (docs/processors.md).

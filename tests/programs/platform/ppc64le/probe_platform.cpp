@@ -1,0 +1,101 @@
+// The probe's part for ppc64 (probe_platform.hpp).
+
+#include <sys/mman.h>
+#include <sys/syscall.h>
+
+#include <cstdint>
+
+#include "tests/programs/platform/probe_platform.hpp"
+
+// Labels on the faulting instructions, so that the report's address can be compared with them.
+extern "C" const char ProbeFaultingStore[];
+extern "C" const char ProbeUndefinedInstruction[];
+
+namespace probe {
+namespace {
+
+// noipa: each labelled instruction must exist exactly once. Routines that call nothing keep
+// their return address in LR; the fault entry puts it into their record.
+[[gnu::noipa]] void StoreThroughNull() {
+  int* volatile target = nullptr;
+  int* const address = target;
+  __asm__ volatile(
+      ".globl ProbeFaultingStore\n"
+      "ProbeFaultingStore:\n\t"
+      "stw %0, 0(%0)"
+      :
+      : "b"(address)
+      : "memory");
+}
+
+// Primary opcode 0 is no instruction. Not the zero word itself: that starts a routine's
+// traceback table, where the fault entry looks for one.
+[[gnu::noipa]] void ExecuteUndefinedInstruction() {
+  __asm__ volatile(
+      ".globl ProbeUndefinedInstruction\n"
+      "ProbeUndefinedInstruction:\n\t"
+      ".long 1");
+}
+
+constexpr std::string_view kNoFloatingPointTraps =
+    "floating-point exceptions do not trap on this processor";
+
+}  // namespace
+
+constinit const Fault kStoreThroughNull = {StoreThroughNull, ProbeFaultingStore, {}};
+constinit const Fault kUndefinedInstruction = {
+    ExecuteUndefinedInstruction, ProbeUndefinedInstruction, {}};
+// The division's result is undefined, and no signal comes.
+constinit const Fault kDivisionByZero = {
+    nullptr, nullptr, "an integer division by zero does not trap on this processor"};
+constinit const Fault kFloatingPointOverflow = {nullptr, nullptr, kNoFloatingPointTraps};
+constinit const Fault kFloatingPointUnderflow = {nullptr, nullptr, kNoFloatingPointTraps};
+
+[[gnu::noipa]] std::uint32_t LoadByte(const void* address) {
+  std::uint32_t byte;
+  __asm__ volatile(
+      ".globl ProbeFaultingLoad\n"
+      "ProbeFaultingLoad:\n\t"
+      "lbz %0, 0(%1)"
+      : "=r"(byte)
+      : "b"(address)
+      : "memory");
+  return byte;
+}
+
+// The kernel flags a failure in CR0's summary-overflow bit, with the error number in r3.
+long MapSharedForReading(int handle, long length) {
+  register long number __asm__("r0") = SYS_mmap;
+  register long first __asm__("r3") = 0;
+  register long size __asm__("r4") = length;
+  register long protection __asm__("r5") = PROT_READ;
+  register long flags __asm__("r6") = MAP_SHARED;
+  register long file __asm__("r7") = handle;
+  register long offset __asm__("r8") = 0;
+  __asm__ volatile(
+      "sc\n\t"
+      "bns+ 1f\n\t"
+      "neg %1, %1\n"
+      "1:"
+      : "+r"(number), "+r"(first), "+r"(size), "+r"(protection), "+r"(flags), "+r"(file),
+        "+r"(offset)
+      :
+      : "r9", "r10", "r11", "r12", "cr0", "ctr", "xer", "memory");
+  return first;
+}
+
+void FloatingPointAfterCaughtFault() {
+  NotOnThisProcessor(kNoFloatingPointTraps);
+}
+
+void DirectionFlagAtFault() {
+  NotOnThisProcessor("there is no direction flag on this processor");
+}
+
+void VectorRegisterAcrossFaults() {
+  NotOnThisProcessor("the AVX-512 registers of this scenario exist only on x86");
+}
+
+void ProcessorStartValues(char**) {}
+
+}  // namespace probe
