@@ -6,21 +6,9 @@
 #include <cstdint>
 
 #include "runtime/platform/resume_point.hpp"
+#include "runtime/run_time_error.hpp"
 
 namespace runtime {
-
-using CodeAddress = std::uintptr_t;
-using StackFrame = const void*;  // a frame register's value: see platform/frame_record.hpp
-
-struct RunTimeError {
-  std::uint16_t Code;
-  CodeAddress Location;  // 0: none; the report is written exactly when it is set
-  StackFrame Frame;      // where the backtrace starts
-};
-
-// The most recent run-time error. Written only by HandleRunTimeError, except that a completed
-// catch-all handler sets Location back to none.
-extern RunTimeError LastRunTimeError;
 
 // How a cleanup block was left.
 enum class WayOut { Completed, LeftLoop, Failed };
