@@ -20,6 +20,10 @@
 //
 // The guarded statements of a catch-all block and both parts of its handler must not jump out
 // of the block (no return, break or goto); a cleanup block is left only as described.
+//
+// A failure resumes the routine at its saved resume point, as longjmp would: a local variable of
+// the routine that the guarded part changed has an undefined value in the handler or cleanup,
+// and after the block, unless it is declared volatile (or lives outside the routine's frame).
 
 #include "runtime/failure.hpp"
 
