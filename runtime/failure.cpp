@@ -105,7 +105,7 @@ void EnterBlock(ProtectedBlock& block) {
   BlockStack = &block;
 }
 
-void LeaveBlock(ProtectedBlock&) {
+void LeaveBlock() {
   if (BlockStack == nullptr) StopProcess(kBlockStackBroken);
   BlockStack = BlockStack->outer;
 }

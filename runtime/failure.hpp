@@ -62,7 +62,8 @@ void ForgetProtectedBlocks();
 
 // The steps of the two block forms (see protected_blocks.hpp).
 void EnterBlock(ProtectedBlock& block);
-void LeaveBlock(ProtectedBlock& block);
+// Takes the innermost block off BlockStack: blocks are left in the reverse order of entry.
+void LeaveBlock();
 void EnterHandler(ProtectedBlock& block);
 void DiscardHandledFailure();
 void DiscardReplacedFailure();

@@ -35,23 +35,23 @@
       {
 #define OnFailure                                           \
   }                                                         \
-  ::runtime::LeaveBlock(guardedPart_);                      \
+  ::runtime::LeaveBlock();                                  \
   }                                                         \
   else {                                                    \
     /* Removed first, so that the handler's own failures */ \
     /* go to the next-outer block. */                       \
-    ::runtime::LeaveBlock(guardedPart_);                    \
+    ::runtime::LeaveBlock();                                \
     ::runtime::ProtectedBlock handlerPart_;                 \
     if (SaveResumePoint(&handlerPart_.resumePoint) == 0) {  \
       ::runtime::EnterHandler(handlerPart_);                \
       {
 #define EndCatchAllBlock                 \
   }                                      \
-  ::runtime::LeaveBlock(handlerPart_);   \
+  ::runtime::LeaveBlock();               \
   ::runtime::DiscardHandledFailure();    \
   }                                      \
   else {                                 \
-    ::runtime::LeaveBlock(handlerPart_); \
+    ::runtime::LeaveBlock();             \
     ::runtime::DiscardReplacedFailure(); \
     ::runtime::Reraise();                \
   }                                      \
@@ -76,7 +76,7 @@
   else {                                               \
     cleanupGuard_.wayOut = ::runtime::WayOut::Failed;  \
   }                                                    \
-  ::runtime::LeaveBlock(cleanupGuard_);                \
+  ::runtime::LeaveBlock();                             \
   {
 #define EndCleanupBlock                                                        \
   }                                                                            \
