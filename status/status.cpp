@@ -3,8 +3,8 @@
 #include "runtime/process.hpp"
 #include "runtime/standard_files.hpp"
 #include "status/copies.hpp"
+#include "status/directory.hpp"
 #include "status/facts.hpp"
-#include "status/files.hpp"
 #include "status/lines.hpp"
 #include "status/verdict.hpp"
 

@@ -1,4 +1,4 @@
-#include "status/files.hpp"
+#include "status/directory.hpp"
 
 #include <fcntl.h>
 
