@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "names/file_names.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/io_result.hpp"
 #include "runtime/protected_blocks.hpp"
@@ -16,8 +17,7 @@
 
 namespace launch {
 
-inline constexpr char kLimitFileName[] = "cnt.dat";
-inline constexpr char kCounterFileName[] = "cur.dat";
+using names::kCounterFileName, names::kLimitFileName;
 
 extern runtime::TextFile LimitFile;
 extern runtime::TextFile CounterFile;

@@ -4,10 +4,13 @@
 
 #include "launch/counter_store.hpp"
 #include "launch/file_mutex.hpp"
-#include "launch/lock_names.hpp"
 #include "launch/progress_lines.hpp"
+#include "names/file_names.hpp"
 
 namespace launch {
+
+using names::CounterLock;
+using names::MainLock;
 
 runtime::TextFile LimitFile;
 runtime::TextFile CounterFile;

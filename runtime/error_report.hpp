@@ -2,7 +2,7 @@
 
 // The run-time error report: what the exit sequence writes when an error location is set.
 
-#include "runtime/failure.hpp"
+#include "runtime/run_time_error.hpp"
 #include "runtime/text_file.hpp"
 
 namespace runtime {

@@ -1,6 +1,7 @@
 #include "runtime/failure.hpp"
 
 #include "runtime/error_report.hpp"
+#include "runtime/exit_codes.hpp"
 #include "runtime/io_result.hpp"
 #include "runtime/platform/frame_record.hpp"
 #include "runtime/process.hpp"
@@ -12,11 +13,6 @@ ProtectedBlock* BlockStack = nullptr;
 Failure* PendingFailures = nullptr;
 
 namespace {
-
-// Codes with which the failure machinery stops on its own inconsistent stacks.
-constexpr std::int32_t kBlockStackBroken = 255;
-constexpr std::int32_t kFailureStackBroken = 1;
-constexpr std::uint16_t kHighestExitCode = 255;
 
 Failure FailurePool[kFailurePoolSize];
 Failure* FreeFailures = nullptr;
@@ -108,7 +104,7 @@ void EnterBlock(ProtectedBlock& block) {
   BlockStack = &block;
 }
 
-void LeaveBlock(ProtectedBlock&) {
+void LeaveBlock() {
   if (BlockStack == nullptr) StopProcess(kBlockStackBroken);
   BlockStack = BlockStack->outer;
 }

@@ -6,21 +6,9 @@
 #include <cstdint>
 
 #include "runtime/platform/resume_point.hpp"
+#include "runtime/run_time_error.hpp"
 
 namespace runtime {
-
-using CodeAddress = std::uintptr_t;
-using StackFrame = const void*;  // a frame register's value: see platform/frame_record.hpp
-
-struct RunTimeError {
-  std::uint16_t Code;
-  CodeAddress Location;  // 0: none; the report is written exactly when it is set
-  StackFrame Frame;      // where the backtrace starts
-};
-
-// The most recent run-time error. Written only by HandleRunTimeError, except that a completed
-// catch-all handler sets Location back to none.
-extern RunTimeError LastRunTimeError;
 
 // How a cleanup block was left.
 enum class WayOut { Completed, LeftLoop, Failed };
@@ -74,7 +62,8 @@ void ForgetProtectedBlocks();
 
 // The steps of the two block forms (see protected_blocks.hpp).
 void EnterBlock(ProtectedBlock& block);
-void LeaveBlock(ProtectedBlock& block);
+// Takes the innermost block off BlockStack: blocks are left in the reverse order of entry.
+void LeaveBlock();
 void EnterHandler(ProtectedBlock& block);
 void DiscardHandledFailure();
 void DiscardReplacedFailure();

@@ -3,18 +3,12 @@
 #include <initializer_list>
 
 #include "runtime/error_report.hpp"
+#include "runtime/exit_codes.hpp"
 #include "runtime/platform/signal_context.hpp"
 #include "runtime/system_calls.hpp"
 
 namespace runtime {
 namespace {
-
-constexpr int kDivisionByZero = 200;
-constexpr int kFloatingPointOverflow = 205;
-constexpr int kFloatingPointUnderflow = 206;
-constexpr int kInvalidFloatingPointOperation = 207;
-constexpr int kBusError = 214;
-constexpr int kAccessViolation = 216;
 
 constexpr int kIllegalInstruction = 4;
 constexpr int kBusSignal = 7;

@@ -13,10 +13,10 @@ std::uint16_t MapOsError(int number) {
     case ENOENT:
       return kFileNotFound;
     case ENAMETOOLONG:
-      return 3;
+      return kNameTooLong;
     case ENFILE:
     case EMFILE:
-      return 4;
+      return kTooManyOpenFiles;
     case EACCES:
     case EEXIST:
     case EISDIR:
@@ -24,7 +24,7 @@ std::uint16_t MapOsError(int number) {
     case ENOTEMPTY:
       return kAccessDenied;
     case EBADF:
-      return 6;
+      return kInvalidHandle;
     case EINTR:
     case EIO:
     case EAGAIN:
@@ -33,9 +33,9 @@ std::uint16_t MapOsError(int number) {
       return kDiskWriteError;
     case ENOMEM:
     case EFAULT:
-      return 217;
+      return kMemoryRefused;
     case EINVAL:
-      return 218;
+      return kInvalidArgument;
     default:
       return static_cast<std::uint16_t>(number);
   }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "runtime/exit_codes.hpp"
+
 namespace runtime {
 
 // Result of the last text-file operation; 0 is success. A nonzero code stays until
@@ -9,19 +11,8 @@ namespace runtime {
 // The process runs a single thread, so one variable serves.
 extern std::uint16_t IoResultCode;
 
-// Codes that the text-file operations leave besides the mapped OS errors.
-enum IoCode : std::uint16_t {
-  kFileNotFound = 2,
-  kAccessDenied = 5,
-  kDiskWriteError = 101,
-  kFileNotAssigned = 102,
-  kFileNotOpen = 103,
-  kFileNotOpenForInput = 104,
-  kFileNotOpenForOutput = 105,
-  kInvalidNumber = 106,
-};
-
-// Turns a Linux error number into a result code.
+// Turns a Linux error number into a result code (the IoCode of exit_codes.hpp that names it, or
+// the number itself).
 std::uint16_t MapOsError(int number);
 
 }  // namespace runtime

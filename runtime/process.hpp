@@ -13,8 +13,8 @@ struct StartValuesRecord {
 };
 
 extern "C" {
-// The arguments and environment the process was started with. The program does not read them;
-// the probe program does, to check what each processor's entry point hands over.
+// The arguments and environment the process was started with, kept by ProcessEntry; the
+// program itself takes its arguments through main, and the probe program checks these.
 extern StartValuesRecord StartValues;
 
 // Starts the runtime, runs routine once with the frame link cleared, then ends the process

@@ -20,6 +20,10 @@
 //
 // The guarded statements of a catch-all block and both parts of its handler must not jump out
 // of the block (no return, break or goto); a cleanup block is left only as described.
+//
+// A failure resumes the routine at its saved resume point, as longjmp would: a local variable of
+// the routine that the guarded part changed has an undefined value in the handler or cleanup,
+// and after the block, unless it is declared volatile (or lives outside the routine's frame).
 
 #include "runtime/failure.hpp"
 
@@ -31,23 +35,23 @@
       {
 #define OnFailure                                           \
   }                                                         \
-  ::runtime::LeaveBlock(guardedPart_);                      \
+  ::runtime::LeaveBlock();                                  \
   }                                                         \
   else {                                                    \
     /* Removed first, so that the handler's own failures */ \
     /* go to the next-outer block. */                       \
-    ::runtime::LeaveBlock(guardedPart_);                    \
+    ::runtime::LeaveBlock();                                \
     ::runtime::ProtectedBlock handlerPart_;                 \
     if (SaveResumePoint(&handlerPart_.resumePoint) == 0) {  \
       ::runtime::EnterHandler(handlerPart_);                \
       {
 #define EndCatchAllBlock                 \
   }                                      \
-  ::runtime::LeaveBlock(handlerPart_);   \
+  ::runtime::LeaveBlock();               \
   ::runtime::DiscardHandledFailure();    \
   }                                      \
   else {                                 \
-    ::runtime::LeaveBlock(handlerPart_); \
+    ::runtime::LeaveBlock();             \
     ::runtime::DiscardReplacedFailure(); \
     ::runtime::Reraise();                \
   }                                      \
@@ -72,7 +76,7 @@
   else {                                               \
     cleanupGuard_.wayOut = ::runtime::WayOut::Failed;  \
   }                                                    \
-  ::runtime::LeaveBlock(cleanupGuard_);                \
+  ::runtime::LeaveBlock();                             \
   {
 #define EndCleanupBlock                                                        \
   }                                                                            \

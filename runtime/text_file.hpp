@@ -53,6 +53,10 @@ void OpenForOverwriting(TextFile& file);
 void Truncate(TextFile& file);
 void Close(TextFile& file);
 void WriteText(TextFile& file, std::string_view text, std::int32_t width);
+// Consumes the rest of the current line and its line end: LF, CR LF, CR, or the end of data.
+void SkipRestOfLine(TextFile& file);
+// Appends the record's line end, then runs its flush hook if it has one.
+void WriteLineEnd(TextFile& file);
 void Flush(TextFile& file);
 
 // Primitives for the number operations and the exit sequence.

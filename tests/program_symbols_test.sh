@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The program is its own runtime. Checked on two kinds of file given as arguments:
-# - a library (.a): what the runtime and launch libraries ask the linker for is only the memory
+# - a library (.a): what the runtime and feature libraries ask the linker for is only the memory
 #   routines that the compiler emits calls to; no stdio, iostream, locale, heap or setjmp;
 # - a program: linked on the runtime alone, it carries no symbol of the C or C++ library (start-up,
 #   allocator, stdio, setjmp, signal wrappers, errno, exit handlers, unwinder, stack protector)
@@ -14,7 +14,7 @@ check_library() {
   local allowed='^(memcpy|memmove|memset|memcmp|strlen)$'
   while read -r object symbol; do
     case "$symbol" in
-      _ZN6launch* | _ZN7runtime* | ExitSequence | HandleRunTimeError | StartUp | StartValues) continue ;;
+      _ZN6launch* | _ZN6status* | _ZN5about* | _ZN7runtime* | ExitSequence | HandleRunTimeError | StartUp | StartValues) continue ;;
       SaveResumePoint | ResumeAt | EnterHandleRunTimeError | RestoreAfterSignal) continue ;;
       SystemCallRecordingSuccess | SystemCallReturned | SuccessRecorded) continue ;;
       __asan_* | __ubsan_* | __sanitizer_*) continue ;;  # instrumentation of the sanitizer build

@@ -6,15 +6,15 @@
 
 #include <string>
 
-#include "launch/status_lines.hpp"
-#include "launch/status_verdict.hpp"
 #include "runtime/io_result.hpp"
 #include "runtime/text_file.hpp"
+#include "status/lines.hpp"
+#include "status/verdict.hpp"
 #include "tests/support/scratch_directory.hpp"
 
 namespace {
 
-using namespace launch::status;
+using namespace status;
 
 Facts NumbersAndLocks(std::int32_t limit, std::int32_t count, bool counterLock, bool mainLock) {
   Facts facts{};
@@ -83,7 +83,7 @@ const VerdictCase kVerdictCases[] = {
     {"LockUnexamined",
      With(NumbersAndLocks(3, 3, false, false),
           [](Facts& f) {
-            f.counterLock = {launch::CounterLock, LockFact::Unknown, 0, 13};
+            f.counterLock = {names::CounterLock, LockFact::Unknown, 0, 13};
           }),
      Verdict::LocksUnseen,
      {},
@@ -173,8 +173,8 @@ TEST(StatusLinesTest, WritesTheRarerFactsInTheirForms) {
   Facts facts = NumbersAndLocks(3, 0, false, false);
   facts.limit = {NumberFact::Missing, 0, 2};
   facts.count = {NumberFact::Unreadable, 0, 13};
-  facts.counterLock = {launch::CounterLock, LockFact::Held, -5};
-  facts.mainLock = {launch::MainLock, LockFact::Unknown, 0, 13};
+  facts.counterLock = {names::CounterLock, LockFact::Held, -5};
+  facts.mainLock = {names::MainLock, LockFact::Unknown, 0, 13};
   facts.copies.count = kMaxListedCopies + 3;
   facts.copies.listed = 2;
   facts.copies.copies[0] = {7, CopyFact::HoldsMainLock};

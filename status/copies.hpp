@@ -3,9 +3,9 @@
 // The copies of the program that work in this directory on this host, found in /proc, and what
 // each of them is doing as far as that can be told from outside.
 
-#include "launch/status_facts.hpp"
+#include "status/facts.hpp"
 
-namespace launch::status {
+namespace status {
 
 // A copy is a process whose program file has this program's name and whose working directory
 // is this one; this process itself and copies that only answer an option are left out.
@@ -24,4 +24,4 @@ inline constexpr long kWatchMilliseconds = 250;
 // file of a few lines.
 inline constexpr long kHolderReads = 16;
 
-}  // namespace launch::status
+}  // namespace status

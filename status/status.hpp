@@ -1,9 +1,9 @@
 #pragma once
 
-namespace launch {
+namespace status {
 
 // --status: looks at the working directory, writes what it finds and its verdict to standard
 // output, and ends with the verdict's exit status. Creates, writes, deletes and locks nothing.
 void WriteStatus();
 
-}  // namespace launch
+}  // namespace status

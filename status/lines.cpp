@@ -1,12 +1,13 @@
-#include "launch/status_lines.hpp"
+#include "status/lines.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "runtime/failure.hpp"
 #include "runtime/whole_number_io.hpp"
 
-namespace launch::status {
+namespace status {
 namespace {
 
 // One line built from pieces of text and numbers.
@@ -21,6 +22,13 @@ class Line {
     IoChecked(runtime::WriteText(file_, text, 0));
     return *this;
   }
+  // Measured here, not by string_view's constructor: built for size, the library would emit that
+  // constructor out of line, a symbol of the C++ library in the program.
+  Line& operator<<(const char* text) {
+    std::size_t length = 0;
+    while (text[length] != 0) ++length;
+    return *this << std::string_view(text, length);
+  }
   Line& operator<<(std::int64_t number) {
     const std::int64_t bounded = number > INT32_MAX   ? INT32_MAX
                                  : number < INT32_MIN ? INT32_MIN
@@ -33,7 +41,7 @@ class Line {
   runtime::TextFile& file_;
 };
 
-void WriteNumber(runtime::TextFile& file, std::string_view name, const NumberFact& fact) {
+void WriteNumber(runtime::TextFile& file, const char* name, const NumberFact& fact) {
   Line line(file);
   line << name << ": ";
   switch (fact.kind) {
@@ -124,7 +132,7 @@ void WriteFileSystem(runtime::TextFile& file, const FileSystemFact& fileSystem) 
 }
 
 // The cases of the manual page's RECOVERY, by the words after "Killed" that start them there.
-std::string_view RowText(RecoveryRow row) {
+const char* RowText(RecoveryRow row) {
   switch (row) {
     case RecoveryRow::RecordingBeforeWrite:
       return "while recording, before writing the count";
@@ -139,10 +147,10 @@ std::string_view RowText(RecoveryRow row) {
     case RecoveryRow::GivingBackAfterWrite:
       return "while giving back, after its write";
   }
-  return {};
+  return "";
 }
 
-std::string_view VerdictText(Verdict::Kind kind) {
+const char* VerdictText(Verdict::Kind kind) {
   switch (kind) {
     case Verdict::NoLockHeld:
       return "no lock is held";
@@ -161,7 +169,7 @@ std::string_view VerdictText(Verdict::Kind kind) {
     case Verdict::Stale:
       return "stale: no copy of the program runs here";
   }
-  return {};
+  return "";
 }
 
 }  // namespace
@@ -179,4 +187,4 @@ void WriteStatusLines(runtime::TextFile& file, const Facts& facts, const Verdict
   }
 }
 
-}  // namespace launch::status
+}  // namespace status

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "launch/lock_names.hpp"
+#include "names/file_names.hpp"
 
-namespace launch::status {
+namespace status {
 
 // The limit file or the counter file, read by the rules a launch reads it by.
 struct NumberFact {
@@ -55,10 +55,10 @@ struct FileSystemFact {
 struct Facts {
   NumberFact limit;
   NumberFact count;
-  LockFact counterLock{CounterLock};
-  LockFact mainLock{MainLock};
+  LockFact counterLock{names::CounterLock};
+  LockFact mainLock{names::MainLock};
   CopiesFact copies;
   FileSystemFact fileSystem;
 };
 
-}  // namespace launch::status
+}  // namespace status

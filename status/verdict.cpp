@@ -1,8 +1,8 @@
-#include "launch/status_verdict.hpp"
+#include "status/verdict.hpp"
 
 #include <cstdint>
 
-namespace launch::status {
+namespace status {
 namespace {
 
 // With no copy running, every unit not taken by a killed copy is back: the right count is the
@@ -78,4 +78,4 @@ Verdict Judge(const Facts& facts) {
   return verdict;
 }
 
-}  // namespace launch::status
+}  // namespace status

@@ -3,9 +3,9 @@
 // The verdict of --status on the facts it gathered: whether a lock looks stale, which
 // cases of the manual page's RECOVERY fit, and the exit status.
 
-#include "launch/status_facts.hpp"
+#include "status/facts.hpp"
 
-namespace launch::status {
+namespace status {
 
 // The rows of the recovery table that a stale lock can match.
 enum class RecoveryRow {
@@ -40,4 +40,4 @@ struct Verdict {
 
 Verdict Judge(const Facts& facts);
 
-}  // namespace launch::status
+}  // namespace status

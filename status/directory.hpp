@@ -3,9 +3,9 @@
 // The facts of --status that lie in the working directory itself: the two number files, the two
 // lock files and the kind of file system. Only looks: nothing is created, written or deleted.
 
-#include "launch/status_facts.hpp"
+#include "status/facts.hpp"
 
-namespace launch::status {
+namespace status {
 
 void LookAtNumberFiles(Facts& facts);
 // Held or free, and for how long, from the time of the lock file. Looked at twice, before and
@@ -15,4 +15,4 @@ void LookAtLocks(Facts& facts);
 // Local, or shared with other hosts (found by the file system's type).
 void LookAtFileSystem(Facts& facts);
 
-}  // namespace launch::status
+}  // namespace status

@@ -1,14 +1,12 @@
-#include "launch/command_line.hpp"
+#include "about/about.hpp"
 
 #include <string_view>
 
-#include "launch/launch_sequence.hpp"
-#include "launch/status.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/standard_files.hpp"
 #include "runtime/whole_number_io.hpp"
 
-namespace launch {
+namespace about {
 namespace {
 
 constexpr std::string_view kHelpLines[] = {
@@ -26,45 +24,12 @@ constexpr std::string_view kHelpLines[] = {
 
 constexpr std::string_view kVersionLine = "launch-limiter " LAUNCH_LIMITER_VERSION;
 
-// Compared byte by byte: the argument is a C string of unknown length.
-bool IsArgument(const char* argument, std::string_view option) {
-  for (char expected : option) {
-    if (*argument++ != expected) return false;
-  }
-  return *argument == 0;
-}
-
 void WriteLine(std::string_view line) {
   IoChecked(runtime::WriteText(runtime::StandardOutput, line, 0));
   IoChecked(runtime::WriteLineEnd(runtime::StandardOutput));
 }
 
-struct Option {
-  std::string_view name;
-  Routine routine;
-};
-constexpr Option kOptions[] = {
-    {"--help", WriteHelp}, {"--version", WriteVersion}, {"--status", WriteStatus}};
-
-const Option* FindOption(const char* argument) {
-  for (const Option& option : kOptions) {
-    if (IsArgument(argument, option.name)) return &option;
-  }
-  return nullptr;
-}
-
 }  // namespace
-
-Routine ChooseRoutine(int argumentCount, char** arguments) {
-  if (argumentCount == 2) {
-    if (const Option* option = FindOption(arguments[1])) return option->routine;
-  }
-  return LaunchSequence;
-}
-
-bool IsOption(const char* argument) {
-  return FindOption(argument) != nullptr;
-}
 
 void WriteHelp() {
   for (std::string_view line : kHelpLines) WriteLine(line);
@@ -74,4 +39,4 @@ void WriteVersion() {
   WriteLine(kVersionLine);
 }
 
-}  // namespace launch
+}  // namespace about

@@ -1,4 +1,4 @@
-#include "launch/status_files.hpp"
+#include "status/directory.hpp"
 
 #include <fcntl.h>
 
@@ -7,25 +7,24 @@
 #include <ctime>
 #include <initializer_list>
 
-#include "launch/counter_store.hpp"
+#include "names/file_names.hpp"
 #include "runtime/io_result.hpp"
 #include "runtime/system_calls.hpp"
 #include "runtime/text_file.hpp"
 #include "runtime/whole_number_io.hpp"
 
-namespace launch::status {
+namespace status {
 namespace {
-
-// A record of its own: the launch sequence's records stay untouched.
-runtime::TextFile NumberFile;
 
 // Reads the file as a launch reads it (open, number, rest of line, close) and takes the code
 // the first failing step leaves, instead of stopping.
 NumberFact ReadNumberFile(const char* name, bool missingIsCreated) {
+  // A record of its own, on the stack: the launch sequence's records stay untouched.
+  runtime::TextFile file{};
   NumberFact fact;
   runtime::IoResultCode = 0;
-  runtime::Bind(NumberFile, name);
-  runtime::OpenForReading(NumberFile);
+  runtime::Bind(file, name);
+  runtime::OpenForReading(file);
   if (runtime::IoResultCode == runtime::kFileNotFound) {
     fact.kind = NumberFact::Missing;
     fact.code = missingIsCreated ? 0 : runtime::kFileNotFound;
@@ -34,10 +33,10 @@ NumberFact ReadNumberFile(const char* name, bool missingIsCreated) {
   }
   runtime::os::FileStatus status{};
   const bool opened = runtime::IoResultCode == 0;
-  if (opened && runtime::os::Fstat(NumberFile.handle, status) < 0) status.size = -1;
-  runtime::ReadWholeNumber(NumberFile, fact.value);
-  runtime::SkipRestOfLine(NumberFile);
-  runtime::Close(NumberFile);
+  if (opened && runtime::os::Fstat(file.handle, status) < 0) status.size = -1;
+  runtime::ReadWholeNumber(file, fact.value);
+  runtime::SkipRestOfLine(file);
+  runtime::Close(file);
   fact.code = runtime::IoResultCode;
   runtime::IoResultCode = 0;
   if (fact.code == 0) {
@@ -48,7 +47,7 @@ NumberFact ReadNumberFile(const char* name, bool missingIsCreated) {
   fact.kind =
       fact.code == runtime::kInvalidNumber ? NumberFact::NotANumber : NumberFact::Unreadable;
   // A failed read leaves the file open: close it all the same.
-  if (NumberFile.mode == runtime::FileMode::Input) runtime::Close(NumberFile);
+  if (file.mode == runtime::FileMode::Input) runtime::Close(file);
   runtime::IoResultCode = 0;
   return fact;
 }
@@ -109,8 +108,8 @@ constexpr FileSystemType kSharedFileSystems[] = {
 }  // namespace
 
 void LookAtNumberFiles(Facts& facts) {
-  facts.limit = ReadNumberFile(kLimitFileName, false);
-  facts.count = ReadNumberFile(kCounterFileName, true);
+  facts.limit = ReadNumberFile(names::kLimitFileName, false);
+  facts.count = ReadNumberFile(names::kCounterFileName, true);
 }
 
 void LookAtLocks(Facts& facts) {
@@ -144,4 +143,4 @@ void LookAtFileSystem(Facts& facts) {
   }
 }
 
-}  // namespace launch::status
+}  // namespace status
