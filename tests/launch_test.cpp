@@ -14,38 +14,13 @@
 #include <regex>
 
 #include "tests/support/child_process.hpp"
+#include "tests/support/finished_run.hpp"
 #include "tests/support/launch_fixture.hpp"
 #include "tests/support/scratch_directory.hpp"
 
 namespace {
 
 using namespace test_support;
-
-// Parses the output of a copy that ran to its end: M1, M2, any number of M3 with a count above
-// 0, M4, M5. Gives the numbers of M1 and M5, or nothing when the output has another form.
-std::optional<std::pair<int, int>> FinishedRun(const std::string& output) {
-  if (!output.ends_with("\n")) return std::nullopt;
-  const auto lines = LinesOf(output);
-  const auto numberAfter = [](const std::string& line, std::string_view text) {
-    std::optional<int> number;
-    const std::string rest = line.substr(std::min(line.size(), text.size()));
-    if (line.starts_with(text) && std::regex_match(rest, std::regex("-?[0-9]+"))) {
-      number = std::stoi(rest);
-    }
-    return number;
-  };
-  if (lines.size() < 4 || lines[1] + "\n" != M2() || lines[lines.size() - 2] + "\n" != M4()) {
-    return std::nullopt;
-  }
-  for (std::size_t i = 2; i + 2 < lines.size(); ++i) {
-    const auto remaining = numberAfter(lines[i], kHoldingText);
-    if (!remaining || *remaining <= 0) return std::nullopt;
-  }
-  const auto recorded = numberAfter(lines.front(), kRecordingText);
-  const auto returned = numberAfter(lines.back(), kReleasingText);
-  if (!recorded || !returned) return std::nullopt;
-  return std::pair(*recorded, *returned);
-}
 
 // Whether output is the start of `head` followed by `repeated` over and over (a copy that holds
 // the main lock while programs remain, seen at some moment).
@@ -140,7 +115,7 @@ TEST_P(WaitingCopyTest, ReportsTheCountUntilItFallsToZero) {
   ASSERT_TRUE(ending);
   EXPECT_EQ(ending->exitStatus, 0);
   const std::string output = copy->Output();
-  EXPECT_TRUE(FinishedRun(output)) << output;
+  EXPECT_TRUE(ParseFinishedRun(output)) << output;
   EXPECT_TRUE(output.ends_with(M3(left) + M4() + M5(1))) << output;
   EXPECT_EQ(directory.Read("cur.dat"), "1\n");
   EXPECT_FALSE(directory.Exists("base.mutex"));
@@ -173,7 +148,7 @@ TEST(LaunchTest, FourCopiesHandTheMainLockOn) {
   const auto endingA = a->Wait(kLongWait);
   ASSERT_TRUE(endingA);
   EXPECT_EQ(endingA->exitStatus, 0);
-  EXPECT_TRUE(FinishedRun(a->Output())) << a->Output();
+  EXPECT_TRUE(ParseFinishedRun(a->Output())) << a->Output();
   EXPECT_TRUE(a->Output().starts_with(M1(2) + M2() + M3(2)));
   EXPECT_TRUE(a->Output().ends_with(M4() + M5(1)));
   EXPECT_TRUE(WaitForContent(directory, "cur.dat", "1\n"));
@@ -199,7 +174,7 @@ TEST(LaunchTest, FourCopiesHandTheMainLockOn) {
   const auto endingHolder = holder->Wait(kLongWait);
   ASSERT_TRUE(endingHolder);
   EXPECT_EQ(endingHolder->exitStatus, 0);
-  EXPECT_TRUE(FinishedRun(holder->Output())) << holder->Output();
+  EXPECT_TRUE(ParseFinishedRun(holder->Output())) << holder->Output();
   EXPECT_TRUE(holder->Output().ends_with(M3(1) + M4() + M5(1)));
   EXPECT_TRUE(WaitForContent(directory, "cur.dat", "1\n"));
 
@@ -509,7 +484,7 @@ TEST(LaunchTest, ManyCopiesLoseNoUpdate) {
     EXPECT_TRUE(ending->exited);
     EXPECT_EQ(ending->exitStatus, 0);
     const std::string output = copy->Output();
-    const auto run = FinishedRun(output);
+    const auto run = ParseFinishedRun(output);
     ASSERT_TRUE(run) << output;
     const auto [m1, m5] = *run;
     EXPECT_GE(m1, 4 - kCopies);

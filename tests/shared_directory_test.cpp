@@ -18,9 +18,10 @@
 #include <thread>
 #include <vector>
 
-#include "tests/shared_mounts.hpp"
 #include "tests/support/child_process.hpp"
+#include "tests/support/finished_run.hpp"
 #include "tests/support/launch_fixture.hpp"
+#include "tests/support/shared_mounts.hpp"
 
 namespace {
 
@@ -70,34 +71,9 @@ class SharedDirectoryTest : public testing::Test {
   std::unique_ptr<SharedDirectory> directory_;
 };
 
-// The number after `text` on a line that starts with it.
-std::optional<int> NumberAfter(const std::string& line, std::string_view text) {
-  if (!line.starts_with(text) || line.size() == text.size()) return std::nullopt;
-  try {
-    std::size_t used = 0;
-    const int number = std::stoi(line.substr(text.size()), &used);
-    if (used == line.size() - text.size()) return number;
-  } catch (const std::exception&) {
-  }
-  return std::nullopt;
-}
-
 // The end of a long output, for a failure message.
 std::string LastLines(const std::string& output) {
   return output.size() <= 400 ? output : output.substr(output.size() - 400);
-}
-
-// Whether output is that of a copy that ran to its end: M1, M2, M3 lines with counts above 0,
-// M4, M5.
-bool RanToItsEnd(const std::string& output) {
-  const auto lines = LinesOf(output);
-  if (!output.ends_with("\n") || lines.size() < 4) return false;
-  if (!NumberAfter(lines.front(), kRecordingText) || lines[1] + "\n" != M2()) return false;
-  for (std::size_t i = 2; i + 2 < lines.size(); ++i) {
-    const auto remaining = NumberAfter(lines[i], kHoldingText);
-    if (!remaining || *remaining <= 0) return false;
-  }
-  return lines[lines.size() - 2] + "\n" == M4() && NumberAfter(lines.back(), kReleasingText);
 }
 
 TEST_F(SharedDirectoryTest, FourCopiesOnAlternatingHostsHandTheMainLockOn) {
@@ -120,7 +96,7 @@ TEST_F(SharedDirectoryTest, FourCopiesOnAlternatingHostsHandTheMainLockOn) {
   const auto endingA = a->Wait(kSharedWait);
   ASSERT_TRUE(endingA);
   EXPECT_EQ(endingA->exitStatus, 0);
-  EXPECT_TRUE(RanToItsEnd(a->Output())) << a->Output();
+  EXPECT_TRUE(ParseFinishedRun(a->Output())) << a->Output();
   EXPECT_TRUE(a->Output().ends_with(M4() + M5(1))) << a->Output();
   EXPECT_TRUE(directory().WaitForContent(kHostB, "cur.dat", "1\n", kSharedWait));
 
@@ -142,7 +118,7 @@ TEST_F(SharedDirectoryTest, FourCopiesOnAlternatingHostsHandTheMainLockOn) {
   const auto endingHolder = holder->Wait(kSharedWait);
   ASSERT_TRUE(endingHolder);
   EXPECT_EQ(endingHolder->exitStatus, 0);
-  EXPECT_TRUE(RanToItsEnd(holder->Output())) << holder->Output();
+  EXPECT_TRUE(ParseFinishedRun(holder->Output())) << holder->Output();
   EXPECT_TRUE(holder->Output().ends_with(M3(1) + M4() + M5(1))) << holder->Output();
   EXPECT_TRUE(directory().WaitForContent(kHostA, "cur.dat", "1\n", kSharedWait));
 
@@ -221,7 +197,7 @@ void ExpectManyCopiesToLoseNoUnit(const SharedDirectory& directory, const RunSte
     ASSERT_TRUE(ending);
     EXPECT_TRUE(ending->exited);
     EXPECT_EQ(ending->exitStatus, 0);
-    EXPECT_TRUE(RanToItsEnd(copy->Output())) << copy->Output();
+    EXPECT_TRUE(ParseFinishedRun(copy->Output())) << copy->Output();
   }
   EXPECT_EQ(running, kLimit - 1);
   EXPECT_TRUE(holder->Running());
@@ -416,7 +392,7 @@ TEST_P(LostClientTest, CopiesThroughItStopAsIfKilledAndTheOthersCarryOn) {
   const auto ending = a1->Wait(kSharedWait);
   ASSERT_TRUE(ending);
   EXPECT_EQ(ending->exitStatus, 0);
-  EXPECT_TRUE(RanToItsEnd(a1->Output())) << LastLines(a1->Output());
+  EXPECT_TRUE(ParseFinishedRun(a1->Output())) << LastLines(a1->Output());
   EXPECT_TRUE(directory().WaitForContent(kHostA, "cur.dat", "1\n", kSharedWait));
   EXPECT_FALSE(directory().Exists(kHostA, "base.mutex"));
   EXPECT_FALSE(directory().Exists(kHostA, "cur.mutex"));
@@ -553,7 +529,7 @@ TEST_F(SharedDirectoryTest, HolderSeesTheCountChangedThroughTheOtherMount) {
   ASSERT_TRUE(ending);
   EXPECT_EQ(ending->exitStatus, 0);
   const std::string output = holder->Output();
-  EXPECT_TRUE(RanToItsEnd(output)) << output;
+  EXPECT_TRUE(ParseFinishedRun(output)) << output;
   EXPECT_TRUE(output.ends_with(M3(1) + M4() + M5(1)));
   EXPECT_TRUE(directory().WaitForContent(kHostA, "cur.dat", "1\n", kSharedWait));
 
