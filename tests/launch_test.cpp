@@ -14,38 +14,14 @@
 #include <regex>
 
 #include "tests/support/child_process.hpp"
+#include "tests/support/finished_run.hpp"
+#include "tests/support/four_copies.hpp"
 #include "tests/support/launch_fixture.hpp"
 #include "tests/support/scratch_directory.hpp"
 
 namespace {
 
 using namespace test_support;
-
-// Parses the output of a copy that ran to its end: M1, M2, any number of M3 with a count above
-// 0, M4, M5. Gives the numbers of M1 and M5, or nothing when the output has another form.
-std::optional<std::pair<int, int>> FinishedRun(const std::string& output) {
-  if (!output.ends_with("\n")) return std::nullopt;
-  const auto lines = LinesOf(output);
-  const auto numberAfter = [](const std::string& line, std::string_view text) {
-    std::optional<int> number;
-    const std::string rest = line.substr(std::min(line.size(), text.size()));
-    if (line.starts_with(text) && std::regex_match(rest, std::regex("-?[0-9]+"))) {
-      number = std::stoi(rest);
-    }
-    return number;
-  };
-  if (lines.size() < 4 || lines[1] + "\n" != M2() || lines[lines.size() - 2] + "\n" != M4()) {
-    return std::nullopt;
-  }
-  for (std::size_t i = 2; i + 2 < lines.size(); ++i) {
-    const auto remaining = numberAfter(lines[i], kHoldingText);
-    if (!remaining || *remaining <= 0) return std::nullopt;
-  }
-  const auto recorded = numberAfter(lines.front(), kRecordingText);
-  const auto returned = numberAfter(lines.back(), kReleasingText);
-  if (!recorded || !returned) return std::nullopt;
-  return std::pair(*recorded, *returned);
-}
 
 // Whether output is the start of `head` followed by `repeated` over and over (a copy that holds
 // the main lock while programs remain, seen at some moment).
@@ -140,7 +116,7 @@ TEST_P(WaitingCopyTest, ReportsTheCountUntilItFallsToZero) {
   ASSERT_TRUE(ending);
   EXPECT_EQ(ending->exitStatus, 0);
   const std::string output = copy->Output();
-  EXPECT_TRUE(FinishedRun(output)) << output;
+  EXPECT_TRUE(ParseFinishedRun(output)) << output;
   EXPECT_TRUE(output.ends_with(M3(left) + M4() + M5(1))) << output;
   EXPECT_EQ(directory.Read("cur.dat"), "1\n");
   EXPECT_FALSE(directory.Exists("base.mutex"));
@@ -155,61 +131,15 @@ INSTANTIATE_TEST_SUITE_P(Counts, WaitingCopyTest,
 TEST(LaunchTest, FourCopiesHandTheMainLockOn) {
   ScratchDirectory directory;
   directory.Write("cnt.dat", "3\n");
-
-  auto a = StartCopy(directory, OutputKind::Terminal);
-  ASSERT_TRUE(a->WaitForOutputContaining(M3(2), 1, kLongWait)) << a->Output();
-  EXPECT_TRUE(a->Output().starts_with(M1(2) + M2() + M3(2)));
-  EXPECT_TRUE(WaitForContent(directory, "cur.dat", "2\n"));
-
-  auto b = StartCopy(directory, OutputKind::Terminal);
-  ASSERT_TRUE(b->WaitForOutputContaining(M2(), 1, kLongWait)) << b->Output();
-  EXPECT_EQ(b->Output(), M1(1) + M2());
-  EXPECT_TRUE(WaitForContent(directory, "cur.dat", "1\n"));
-
-  // The third launch takes the last unit: A gives its own back and ends.
-  auto c = StartCopy(directory, OutputKind::Terminal);
-  ASSERT_TRUE(c->WaitForOutputContaining(M2(), 1, kLongWait)) << c->Output();
-  EXPECT_TRUE(c->Output().starts_with(M1(0) + M2()));
-  const auto endingA = a->Wait(kLongWait);
-  ASSERT_TRUE(endingA);
-  EXPECT_EQ(endingA->exitStatus, 0);
-  EXPECT_TRUE(FinishedRun(a->Output())) << a->Output();
-  EXPECT_TRUE(a->Output().starts_with(M1(2) + M2() + M3(2)));
-  EXPECT_TRUE(a->Output().ends_with(M4() + M5(1)));
-  EXPECT_TRUE(WaitForContent(directory, "cur.dat", "1\n"));
-
-  // B or C takes the main lock over and waits for the next launch.
-  ChildProcess* holder = nullptr;
-  ChildProcess* queued = nullptr;
-  ASSERT_TRUE(b->WaitForOutput(
-      [&](const std::string&) {
-        if (b->Output().find(M3(1)) != std::string::npos) holder = b.get(), queued = c.get();
-        if (c->Output().find(M3(1)) != std::string::npos) holder = c.get(), queued = b.get();
-        return holder != nullptr;
-      },
-      kLongWait));
-  EXPECT_EQ(queued->Output().find(kHoldingText), std::string::npos) << queued->Output();
-
-  // The fourth launch takes the unit again: the holder gives it back and ends, and one of the
-  // two queued copies takes the main lock. Which one is a matter of timing: both retry.
-  auto d = StartCopy(directory, OutputKind::Terminal);
-  // Both lines: on a terminal each arrives in a write of its own.
-  ASSERT_TRUE(d->WaitForOutputContaining(M2(), 1, kLongWait)) << d->Output();
-  EXPECT_TRUE(d->Output().starts_with(M1(0) + M2())) << d->Output();
-  const auto endingHolder = holder->Wait(kLongWait);
-  ASSERT_TRUE(endingHolder);
-  EXPECT_EQ(endingHolder->exitStatus, 0);
-  EXPECT_TRUE(FinishedRun(holder->Output())) << holder->Output();
-  EXPECT_TRUE(holder->Output().ends_with(M3(1) + M4() + M5(1)));
-  EXPECT_TRUE(WaitForContent(directory, "cur.dat", "1\n"));
-
-  ChildProcess* next = WaitForNextHolder(*queued, *d, M3(1), kLongWait);
-  ASSERT_NE(next, nullptr);
-  ChildProcess* other = next == d.get() ? queued : d.get();
-  EXPECT_EQ(other->Output().find(kHoldingText), std::string::npos) << other->Output();
-  EXPECT_TRUE(next->Running());
-  EXPECT_TRUE(other->Running());
-  EXPECT_EQ(directory.Read("cur.dat"), "1\n");
+  ExpectFourCopiesToHandTheMainLockOn(HandOverPlace{
+      .startCopy = [&](int) { return StartCopy(directory, OutputKind::Terminal); },
+      .waitForCount =
+          [&](int, const std::string& content) {
+            return WaitForContent(directory, "cur.dat", content);
+          },
+      .readCounts =
+          [&] { return std::vector<std::optional<std::string>>{directory.Read("cur.dat")}; },
+      .deadline = kLongWait});
 }
 
 // On a terminal each line is written as it comes, so the order of the writes and the releases of
@@ -509,7 +439,7 @@ TEST(LaunchTest, ManyCopiesLoseNoUpdate) {
     EXPECT_TRUE(ending->exited);
     EXPECT_EQ(ending->exitStatus, 0);
     const std::string output = copy->Output();
-    const auto run = FinishedRun(output);
+    const auto run = ParseFinishedRun(output);
     ASSERT_TRUE(run) << output;
     const auto [m1, m5] = *run;
     EXPECT_GE(m1, 4 - kCopies);

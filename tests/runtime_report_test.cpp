@@ -18,14 +18,25 @@
 
 #include "tests/support/child_process.hpp"
 #include "tests/support/launch_fixture.hpp"
+#include "tests/support/program_runs.hpp"
 #include "tests/support/scratch_directory.hpp"
 
 namespace {
 
+using test_support::AddressToLine;
+using test_support::CallerAt;
 using test_support::ChildOptions;
 using test_support::ChildProcess;
-using test_support::Ending;
+using test_support::ExpectExitStatus;
+using test_support::ExpectReport;
+using test_support::Finished;
+using test_support::FunctionAt;
+using test_support::NotOnThisProcessor;
 using test_support::OutputKind;
+using test_support::Report;
+using test_support::RunProbe;
+using test_support::RunProgram;
+using test_support::ScenarioName;
 using test_support::ScratchDirectory;
 
 constexpr OutputKind kAllOutputKinds[] = {OutputKind::File, OutputKind::Pipe, OutputKind::Terminal};
@@ -46,121 +57,6 @@ const char* KindName(OutputKind kind) {
 std::string SourceDirectory() {
   const std::string file = __FILE__;
   return file.substr(0, file.rfind('/'));
-}
-
-struct Finished {
-  Ending ending;
-  std::string output;
-  std::string errors;
-  std::vector<long> writeSizes;       // handle 1, with traceWrites
-  std::vector<long> errorWriteSizes;  // handle 2, with traceWrites
-};
-
-Finished RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                    OutputKind kind, bool traceWrites = false) {
-  ScratchDirectory directory;
-  ChildProcess child(ChildOptions{.program = program,
-                                  .arguments = arguments,
-                                  .directory = directory.path(),
-                                  .output = kind,
-                                  .traceWrites = traceWrites});
-  Finished run;
-  const auto ending = child.Wait();
-  EXPECT_TRUE(ending) << "the child did not end";
-  if (!ending) return run;
-  run.ending = *ending;
-  run.output = child.Output();
-  run.errors = child.ErrorOutput();
-  if (traceWrites) {
-    run.writeSizes = child.WriteSizes(1);
-    run.errorWriteSizes = child.WriteSizes(2);
-  }
-  return run;
-}
-
-Finished RunProbe(const std::string& scenario, OutputKind kind = OutputKind::Pipe,
-                  bool traceWrites = false) {
-  return RunProgram(RUNTIME_PROBE_PROGRAM, {scenario}, kind, traceWrites);
-}
-
-// A scenario that cannot happen on the probe's processor says so in its one line of output.
-constexpr std::string_view kNotOnThisProcessor = "not on this processor: ";
-
-bool NotOnThisProcessor(const Finished& run) {
-  return run.output.starts_with(kNotOnThisProcessor);
-}
-
-void ExpectExitStatus(const Finished& run, int status) {
-  EXPECT_TRUE(run.ending.exited) << "ended by signal " << run.ending.signal;
-  EXPECT_EQ(run.ending.exitStatus, status);
-}
-
-// The addresses of a report, as their 8 hexadecimal digits.
-struct Report {
-  std::string location;
-  std::vector<std::string> frames;
-};
-
-// Checks that text is exactly one report for code with frameCount frame lines.
-Report ExpectReport(const std::string& text, const std::string& code, std::size_t frameCount) {
-  Report report;
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (auto end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  EXPECT_EQ(start, text.size()) << "the report does not end with a line end:\n" << text;
-  if (lines.size() < 3) {
-    ADD_FAILURE() << "no report:\n" << text;
-    return report;
-  }
-  std::smatch match;
-  EXPECT_TRUE(
-      std::regex_match(lines[0], match, std::regex("Runtime error (\\d+) at \\$([0-9A-F]{8})")))
-      << lines[0];
-  if (match.size() == 3) {
-    EXPECT_EQ(match[1], code);
-    report.location = match[2];
-  }
-  EXPECT_EQ(lines[1], "  $" + report.location);
-  const std::regex frameLine("  \\$([0-9A-F]{8})");
-  for (std::size_t at = 2; at + 1 < lines.size(); ++at) {
-    EXPECT_TRUE(std::regex_match(lines[at], match, frameLine)) << lines[at];
-    if (match.size() == 2) report.frames.push_back(match[1]);
-  }
-  EXPECT_EQ(lines.back(), "") << "the report ends with an empty line";
-  EXPECT_EQ(report.frames.size(), frameCount) << text;
-  return report;
-}
-
-// The output of addr2line for one address: "function\nfile:line..." with functions.
-std::string AddressToLine(const std::string& program, const std::string& address,
-                          bool functions = false) {
-  const std::string command =
-      std::string("addr2line ") + (functions ? "-f -C " : "") + "-e '" + program + "' 0x" + address;
-  std::string result;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char chunk[512];
-    while (std::fgets(chunk, sizeof chunk, pipe) != nullptr) result += chunk;
-    pclose(pipe);
-  }
-  return result;
-}
-
-// The name of the function that holds address.
-std::string FunctionAt(const std::string& program, const std::string& address) {
-  const std::string lines = AddressToLine(program, address, true);
-  return lines.substr(0, lines.find('\n'));
-}
-
-// The name of the function that made the call returning to address: the call instruction ends
-// just before it, whereas the instruction at it may already belong to code inlined from the
-// next statement.
-std::string CallerAt(const std::string& program, const std::string& returnAddress) {
-  char before[17];
-  std::snprintf(before, sizeof before, "%08lX", std::stoul(returnAddress, nullptr, 16) - 1);
-  return FunctionAt(program, before);
 }
 
 // The number of the one line of the file that holds text.
@@ -190,69 +86,6 @@ void ExpectSourceLine(const std::string& program, const std::string& address,
 }
 
 const std::string kProbeSource = SourceDirectory() + "/programs/runtime_probe.cpp";
-
-// The shell script that runs the program through the emulator puts its own PWD into the
-// environment: that entry, and its place in the count, are left out.
-void DropEntryOfTheEmulatorsShell(std::vector<std::string>& lines) {
-  const auto entry = std::find_if(lines.begin(), lines.end(),
-                                  [](const std::string& line) { return line.starts_with("PWD="); });
-  if (entry == lines.end()) return;
-  lines.erase(entry);
-  const std::string count = "environment count ";
-  for (auto& line : lines) {
-    if (line.starts_with(count))
-      line = count + std::to_string(std::stoi(line.substr(count.size())) - 1);
-  }
-}
-
-// The entry point hands the argument count, the arguments and the environment to the process
-// entry as the kernel laid them out, with an even and an odd number of environment entries
-// (the auxiliary vector behind them starts at either alignment). What a processor's entry point
-// takes beyond them (on i386, the auxiliary vector and in it the kernel's system-call entry) the
-// probe writes after them, each line saying it was found.
-TEST(StartTest, StartValuesAreTheArgumentsAndEnvironment) {
-  const std::vector<std::string> argumentLists[] = {{}, {"two words", ""}, {"x"}};
-  const std::vector<std::string> environments[] = {
-      {}, {"PROBE_MARK=start values"}, {"A=1", "B="}, {"A=1", "B=2", "C=three words"}};
-  for (const auto& arguments : argumentLists) {
-    for (const auto& environment : environments) {
-      SCOPED_TRACE(std::to_string(arguments.size()) + " arguments, " +
-                   std::to_string(environment.size()) + " environment entries");
-      // env -i starts the probe with exactly these entries.
-      std::vector<std::string> words = {"-i"};
-      words.insert(words.end(), environment.begin(), environment.end());
-      words.push_back(RUNTIME_PROBE_PROGRAM);
-      words.push_back("start-values");
-      words.insert(words.end(), arguments.begin(), arguments.end());
-      const Finished run = RunProgram("env", words, OutputKind::Pipe);
-      ExpectExitStatus(run, 0);
-      std::vector<std::string> lines = test_support::LinesOf(run.output);
-      if (test_support::kProgramEmulated) DropEntryOfTheEmulatorsShell(lines);
-      std::vector<std::string> expected = {"argument count " + std::to_string(arguments.size() + 2),
-                                           "start-values"};
-      expected.insert(expected.end(), arguments.begin(), arguments.end());
-      expected.push_back("environment count " + std::to_string(environment.size()));
-      expected.insert(expected.end(), environment.begin(), environment.end());
-      // The processor's own lines: each found, or not offered where the emulator offers
-      // nothing (qemu-user 7 gives a 32-bit x86 program no vDSO, and so no system-call entry).
-      for (std::size_t at = expected.size(); at < lines.size(); ++at) {
-        EXPECT_TRUE(lines[at].ends_with(" found") ||
-                    (test_support::kProgramEmulated && lines[at].ends_with(" not offered")))
-            << lines[at];
-      }
-      if (lines.size() > expected.size()) lines.resize(expected.size());
-      // The order of the environment is the loader's (qemu-user reverses it): sorted.
-      const auto environmentStart = arguments.size() + 3;
-      for (auto* list : {&lines, &expected}) {
-        if (list->size() >= environmentStart + environment.size()) {
-          std::sort(list->begin() + environmentStart,
-                    list->begin() + environmentStart + environment.size());
-        }
-      }
-      EXPECT_EQ(lines, expected) << run.output;
-    }
-  }
-}
 
 TEST(NormalEndTest, OutputHoldsTheLinesAndNothingAfter) {
   for (OutputKind kind : kAllOutputKinds) {
@@ -342,15 +175,6 @@ void PrintTo(const Outcome& outcome, std::ostream* out) {
   *out << outcome.scenario;
 }
 
-template <typename Case>
-std::string ScenarioName(const testing::TestParamInfo<Case>& info) {
-  std::string name = info.param.scenario;
-  for (char& c : name) {
-    if (c == '-') c = '_';
-  }
-  return name;
-}
-
 class OutcomeTest : public testing::TestWithParam<Outcome> {};
 
 TEST_P(OutcomeTest, StatusOutputAndReport) {
@@ -411,71 +235,6 @@ TEST(FailureTest, FailingHandlerReportsTheHandlersFailure) {
                    "programs/runtime_probe.cpp", "IoChecked(runtime::Close(MissingFile))");
 }
 
-// The report's location as written for the decimal address of a "fault at" line that stands right
-// after the given lines at the start of output; the rest of the output after that line.
-std::pair<std::string, std::string> FaultAddressAfter(const std::string& output,
-                                                      const std::string& lines) {
-  std::smatch match;
-  if (!std::regex_search(output, match, std::regex("^" + lines + "fault at (\\d+)\n"))) {
-    ADD_FAILURE() << "no fault address after \"" << lines << "\":\n" << output;
-    return {};
-  }
-  char location[16];
-  std::snprintf(location, sizeof location, "%08lX", std::stoul(match[1]));
-  return {location, match.suffix()};
-}
-
-// The probe writes the address of the faulting instruction (in decimal) before the fault. The
-// floating-point faults are raised where the processor traps them (on x86, at the waiting x87
-// instruction after the operation);
-// the bus error is a read of a mapped page past the end of a shrunk file; the illegal instruction
-// is the processor's undefined one. Each fault also comes a second time after the first was
-// caught in a catch-all block: the handler is still installed, and the signal not left blocked.
-struct Fault {
-  const char* scenario;
-  const char* code;
-  const char* routine;  // the scenario's routine, into which the faulting routine returns
-};
-
-void PrintTo(const Fault& fault, std::ostream* out) {
-  *out << fault.scenario;
-}
-
-class FaultCodeTest : public testing::TestWithParam<Fault> {};
-
-TEST_P(FaultCodeTest, StopsWithTheCodeAtTheFaultingInstruction) {
-  const auto& [scenario, code, routine] = GetParam();
-  for (const bool caughtFirst : {false, true}) {
-    SCOPED_TRACE(caughtFirst ? "caught first" : "first fault");
-    const Finished run = RunProgram(RUNTIME_PROBE_PROGRAM,
-                                    caughtFirst ? std::vector<std::string>{scenario, "caught-first"}
-                                                : std::vector<std::string>{scenario},
-                                    OutputKind::Pipe);
-    if (NotOnThisProcessor(run)) GTEST_SKIP() << run.output;
-    if (test_support::kProgramEmulated && std::string_view(scenario).starts_with("floating-point"))
-      GTEST_SKIP() << "the emulator computes in floating point without raising its exceptions";
-    ExpectExitStatus(run, std::stoi(code));
-    const auto [location, rest] = FaultAddressAfter(run.output, caughtFirst ? "caught\n" : "");
-    // Frames: the faulting routine's return into the scenario, then into ProcessEntry.
-    const Report report = ExpectReport(rest, code, 2);
-    EXPECT_EQ(report.location, location);
-    ASSERT_EQ(report.frames.size(), 2u);
-    EXPECT_EQ(CallerAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[0]),
-              std::string("(anonymous namespace)::") + routine + "()");
-    EXPECT_EQ(CallerAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[1]), "ProcessEntry");
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Faults, FaultCodeTest,
-    testing::Values(Fault{"segmentation-fault", "216", "SegmentationFault"},
-                    Fault{"division-by-zero", "200", "DivisionByZero"},
-                    Fault{"floating-point-overflow", "205", "FloatingPointOverflow"},
-                    Fault{"floating-point-underflow", "206", "FloatingPointUnderflow"},
-                    Fault{"bus-error", "214", "BusError"},
-                    Fault{"illegal-instruction", "216", "IllegalInstruction"}),
-    ScenarioName<Fault>);
-
 // A fault signal sent from outside stops the process like the fault itself, with the same code
 // on every processor (SIGFPE too, where no instruction raises it), and reports where it struck.
 TEST(FaultTest, FaultSignalsFromOutsideGiveTheirCodes) {
@@ -522,23 +281,6 @@ TEST(FaultTest, FaultSignalsFromOutsideGiveTheirCodes) {
   }
 }
 
-// A fault with the stack pointer at each word offset within 64 bytes, outside every block: the
-// fault entry aligns the stack for the code it runs, so that the process ends with the fault's
-// code, the whole report, and the line that was still buffered when the fault struck.
-TEST(FaultTest, FaultAtEveryStackOffsetGivesTheWholeReport) {
-  for (int words = 0; words < 16; ++words) {
-    SCOPED_TRACE("stack pointer " + std::to_string(words) + " words down");
-    const Finished run = RunProgram(
-        RUNTIME_PROBE_PROGRAM, {"fault-at-stack-offset", std::to_string(words)}, OutputKind::Pipe);
-    ExpectExitStatus(run, 216);
-    const auto [location, rest] = FaultAddressAfter(run.output, "before the fault\n");
-    // One frame: the return into the routine that moved the stack; the frame link it left is
-    // a fill pattern, where the walk ends.
-    const Report report = ExpectReport(rest, "216", 1);
-    EXPECT_EQ(report.location, location);
-  }
-}
-
 // After a caught x87 fault the exception is no longer pending: the next x87 instruction that
 // waits for pending exceptions goes on.
 TEST(FaultTest, NoSecondFaultAfterACaughtFloatingPointFault) {
@@ -548,26 +290,6 @@ TEST(FaultTest, NoSecondFaultAfterACaughtFloatingPointFault) {
     GTEST_SKIP() << "the emulator computes in floating point without raising its exceptions";
   ExpectExitStatus(run, 0);
   EXPECT_EQ(run.output, "caught\nno second fault\n");
-}
-
-// Every register that a call preserves, and the stack pointer, holds its value after a failure
-// or a fault was caught in a catch-all block, straight away or after a cleanup block passed it
-// on: the probe fills them with patterns around the routine that holds the blocks, and the
-// failing routines inside fill them with others.
-TEST(ResumeTest, PreservedRegistersHoldAfterACaughtFailure) {
-  for (const char* block : {"catch-all", "cleanup"}) {
-    for (const char* failure : {"failure", "fault"}) {
-      SCOPED_TRACE(std::string(failure) + " caught by " + block);
-      const Finished run =
-          RunProgram(RUNTIME_PROBE_PROGRAM, {"preserved-words", block, failure}, OutputKind::Pipe);
-      ExpectExitStatus(run, 0);
-      std::smatch match;
-      ASSERT_TRUE(std::regex_match(run.output, match, std::regex("preserved words (\\d+)\n")))
-          << run.output;
-      // The general registers that every processor's calls preserve, and the stack pointer.
-      EXPECT_GE(std::stoi(match[1]), 5);
-    }
-  }
 }
 
 // A fault while the process ends (here: writing out standard output after a stop inside a

@@ -18,9 +18,11 @@
 #include <thread>
 #include <vector>
 
-#include "tests/shared_mounts.hpp"
 #include "tests/support/child_process.hpp"
+#include "tests/support/finished_run.hpp"
+#include "tests/support/four_copies.hpp"
 #include "tests/support/launch_fixture.hpp"
+#include "tests/support/shared_mounts.hpp"
 
 namespace {
 
@@ -70,90 +72,29 @@ class SharedDirectoryTest : public testing::Test {
   std::unique_ptr<SharedDirectory> directory_;
 };
 
-// The number after `text` on a line that starts with it.
-std::optional<int> NumberAfter(const std::string& line, std::string_view text) {
-  if (!line.starts_with(text) || line.size() == text.size()) return std::nullopt;
-  try {
-    std::size_t used = 0;
-    const int number = std::stoi(line.substr(text.size()), &used);
-    if (used == line.size() - text.size()) return number;
-  } catch (const std::exception&) {
-  }
-  return std::nullopt;
-}
-
 // The end of a long output, for a failure message.
 std::string LastLines(const std::string& output) {
   return output.size() <= 400 ? output : output.substr(output.size() - 400);
 }
 
-// Whether output is that of a copy that ran to its end: M1, M2, M3 lines with counts above 0,
-// M4, M5.
-bool RanToItsEnd(const std::string& output) {
-  const auto lines = LinesOf(output);
-  if (!output.ends_with("\n") || lines.size() < 4) return false;
-  if (!NumberAfter(lines.front(), kRecordingText) || lines[1] + "\n" != M2()) return false;
-  for (std::size_t i = 2; i + 2 < lines.size(); ++i) {
-    const auto remaining = NumberAfter(lines[i], kHoldingText);
-    if (!remaining || *remaining <= 0) return false;
-  }
-  return lines[lines.size() - 2] + "\n" == M4() && NumberAfter(lines.back(), kReleasingText);
-}
-
+// The copies alternate between the hosts, A first; each count is read through the mount the last
+// copy started did not use.
 TEST_F(SharedDirectoryTest, FourCopiesOnAlternatingHostsHandTheMainLockOn) {
   directory().Write(kHostA, "cnt.dat", "3\n");
-
-  auto a = StartCopyOn(kHostA);
-  ASSERT_TRUE(a->WaitForOutputContaining(M3(2), 1, kSharedWait)) << a->Output();
-  EXPECT_TRUE(a->Output().starts_with(M1(2) + M2() + M3(2))) << a->Output();
-  EXPECT_TRUE(directory().WaitForContent(kHostB, "cur.dat", "2\n", kSharedWait));
-
-  auto b = StartCopyOn(kHostB);
-  ASSERT_TRUE(b->WaitForOutputContaining(M2(), 1, kSharedWait)) << b->Output();
-  EXPECT_EQ(b->Output(), M1(1) + M2());
-  EXPECT_TRUE(directory().WaitForContent(kHostA, "cur.dat", "1\n", kSharedWait));
-
-  // The third launch takes the last unit: A, on the other host, gives its own back and ends.
-  auto c = StartCopyOn(kHostA);
-  ASSERT_TRUE(c->WaitForOutputContaining(M2(), 1, kSharedWait)) << c->Output();
-  EXPECT_TRUE(c->Output().starts_with(M1(0) + M2())) << c->Output();
-  const auto endingA = a->Wait(kSharedWait);
-  ASSERT_TRUE(endingA);
-  EXPECT_EQ(endingA->exitStatus, 0);
-  EXPECT_TRUE(RanToItsEnd(a->Output())) << a->Output();
-  EXPECT_TRUE(a->Output().ends_with(M4() + M5(1))) << a->Output();
-  EXPECT_TRUE(directory().WaitForContent(kHostB, "cur.dat", "1\n", kSharedWait));
-
-  // B or C takes the main lock over, whichever host it is on.
-  ChildProcess* holder = nullptr;
-  ChildProcess* queued = nullptr;
-  ASSERT_TRUE(b->WaitForOutput(
-      [&](const std::string&) {
-        if (b->Output().find(M3(1)) != std::string::npos) holder = b.get(), queued = c.get();
-        if (c->Output().find(M3(1)) != std::string::npos) holder = c.get(), queued = b.get();
-        return holder != nullptr;
-      },
-      kSharedWait));
-  EXPECT_EQ(queued->Output().find(kHoldingText), std::string::npos) << queued->Output();
-
-  auto d = StartCopyOn(kHostB);
-  ASSERT_TRUE(d->WaitForOutputContaining(M2(), 1, kSharedWait)) << d->Output();
-  EXPECT_TRUE(d->Output().starts_with(M1(0) + M2())) << d->Output();
-  const auto endingHolder = holder->Wait(kSharedWait);
-  ASSERT_TRUE(endingHolder);
-  EXPECT_EQ(endingHolder->exitStatus, 0);
-  EXPECT_TRUE(RanToItsEnd(holder->Output())) << holder->Output();
-  EXPECT_TRUE(holder->Output().ends_with(M3(1) + M4() + M5(1))) << holder->Output();
-  EXPECT_TRUE(directory().WaitForContent(kHostA, "cur.dat", "1\n", kSharedWait));
-
-  ChildProcess* next = WaitForNextHolder(*queued, *d, M3(1), kSharedWait);
-  ASSERT_NE(next, nullptr);
-  ChildProcess* other = next == d.get() ? queued : d.get();
-  EXPECT_EQ(other->Output().find(kHoldingText), std::string::npos) << other->Output();
-  EXPECT_TRUE(next->Running());
-  EXPECT_TRUE(other->Running());
-  EXPECT_EQ(directory().Read(kHostA, "cur.dat"), "1\n");
-  EXPECT_EQ(directory().Read(kHostB, "cur.dat"), "1\n");
+  const auto hostOf = [](int copy) { return copy % 2 ? kHostB : kHostA; };
+  ExpectFourCopiesToHandTheMainLockOn(HandOverPlace{
+      .startCopy = [&](int copy) { return StartCopyOn(hostOf(copy)); },
+      .waitForCount =
+          [&](int copy, const std::string& content) {
+            return directory().WaitForContent(OtherHost(hostOf(copy)), "cur.dat", content,
+                                              kSharedWait);
+          },
+      .readCounts =
+          [&] {
+            return std::vector<std::optional<std::string>>{directory().Read(kHostA, "cur.dat"),
+                                                           directory().Read(kHostB, "cur.dat")};
+          },
+      .deadline = kSharedWait});
 }
 
 // Twelve copies with limit 3, alternating between the hosts, started in two halves with
@@ -221,7 +162,7 @@ void ExpectManyCopiesToLoseNoUnit(const SharedDirectory& directory, const RunSte
     ASSERT_TRUE(ending);
     EXPECT_TRUE(ending->exited);
     EXPECT_EQ(ending->exitStatus, 0);
-    EXPECT_TRUE(RanToItsEnd(copy->Output())) << copy->Output();
+    EXPECT_TRUE(ParseFinishedRun(copy->Output())) << copy->Output();
   }
   EXPECT_EQ(running, kLimit - 1);
   EXPECT_TRUE(holder->Running());
@@ -416,7 +357,7 @@ TEST_P(LostClientTest, CopiesThroughItStopAsIfKilledAndTheOthersCarryOn) {
   const auto ending = a1->Wait(kSharedWait);
   ASSERT_TRUE(ending);
   EXPECT_EQ(ending->exitStatus, 0);
-  EXPECT_TRUE(RanToItsEnd(a1->Output())) << LastLines(a1->Output());
+  EXPECT_TRUE(ParseFinishedRun(a1->Output())) << LastLines(a1->Output());
   EXPECT_TRUE(directory().WaitForContent(kHostA, "cur.dat", "1\n", kSharedWait));
   EXPECT_FALSE(directory().Exists(kHostA, "base.mutex"));
   EXPECT_FALSE(directory().Exists(kHostA, "cur.mutex"));
@@ -553,7 +494,7 @@ TEST_F(SharedDirectoryTest, HolderSeesTheCountChangedThroughTheOtherMount) {
   ASSERT_TRUE(ending);
   EXPECT_EQ(ending->exitStatus, 0);
   const std::string output = holder->Output();
-  EXPECT_TRUE(RanToItsEnd(output)) << output;
+  EXPECT_TRUE(ParseFinishedRun(output)) << output;
   EXPECT_TRUE(output.ends_with(M3(1) + M4() + M5(1)));
   EXPECT_TRUE(directory().WaitForContent(kHostA, "cur.dat", "1\n", kSharedWait));
 
