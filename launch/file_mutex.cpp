@@ -32,6 +32,14 @@ template <typename Create>
   }
 }
 
+// The end of a release by the unlink's result: a lock file already gone counts as released.
+// Inlined into both forms of Unlock, as TakeLock is into Lock.
+[[gnu::always_inline]] inline void StopUnlessReleased(long result) {
+  if (result < 0 && result != -ENOENT) {
+    runtime::StopOnRunTimeError(runtime::MapOsError(static_cast<int>(-result)));
+  }
+}
+
 }  // namespace
 
 void Lock(const char* name) {
@@ -48,10 +56,11 @@ void Lock(const char* name, volatile bool& held) {
 
 void Unlock(const char* name) {
   // Interrupted unlinks are repeated inside Unlink.
-  const long result = runtime::os::Unlink(name);
-  if (result < 0 && result != -ENOENT) {
-    runtime::StopOnRunTimeError(runtime::MapOsError(static_cast<int>(-result)));
-  }
+  StopUnlessReleased(runtime::os::Unlink(name));
+}
+
+void Unlock(const char* name, volatile bool& released) {
+  StopUnlessReleased(runtime::os::UnlinkRecordingSuccess(name, released));
 }
 
 }  // namespace launch

@@ -21,4 +21,9 @@ void Lock(const char* name, volatile bool& held);
 // that failure's code and the report, running no handler and no cleanup.
 void Unlock(const char* name);
 
+// Unlock that sets `released` the moment the lock file is deleted: a failure (a fault signal,
+// whoever sent it) that strikes during the release finds it set once the file is gone, and unset
+// while it is not, so that a cleanup knows whether the lock is still to be released.
+void Unlock(const char* name, volatile bool& released);
+
 }  // namespace launch

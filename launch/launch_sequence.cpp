@@ -19,12 +19,33 @@ std::int32_t Remaining;
 
 namespace {
 
-// Whether this copy holds the counter lock in the waiting loop: set by Lock the moment the lock
-// file is created (before its handle is closed), cleared once Unlock has released it. A failure
-// (a fault signal, whoever sent it) can strike while Lock still waits for the lock of another
-// copy, and the cleanup must not delete that; or right after the create, and then the cleanup
-// must.
-volatile bool HoldsCounterLock = false;
+// The counter lock of the waiting loop: taken is set by Lock the moment the lock file is
+// created (before its handle is closed), released by Unlock the moment it is deleted; both are
+// cleared once a pass has released it. A failure (a fault signal, whoever sent it) can strike
+// while Lock still waits for the lock of another copy, and the cleanup must not delete that; right
+// after the create, and then the cleanup must; or while a pass releases the lock, and then the
+// cleanup must exactly when the file is not yet gone.
+volatile bool CounterLockTaken = false;
+volatile bool CounterLockReleased = false;
+
+void ReleaseCounterLock() {
+  Unlock(CounterLock, CounterLockReleased);
+  CounterLockTaken = false;
+  CounterLockReleased = false;
+}
+
+// The passes of the wait, each under the counter lock, until the count has fallen to 0 or less:
+// returns with the counter lock held.
+void WaitWhileProgramsRemain() {
+  for (;;) {
+    Lock(CounterLock, CounterLockTaken);
+    OpenCounterFile();  // no recreation here: a vanished counter file is a failure
+    ReadRemaining();
+    if (Remaining <= 0) return;
+    ReleaseCounterLock();
+    WriteProgressLine(kHoldingMainLock, Remaining);
+  }
+}
 
 // 32-bit two's-complement addition that wraps instead of overflowing.
 std::int32_t WrappingAdd(std::int32_t value, std::int32_t step) {
@@ -51,22 +72,18 @@ void LaunchSequence() {
   WriteProgressLine(kTakingMainLock);
   Lock(MainLock);
 
-  // Hold the main lock while programs remain: a busy loop, each pass under the counter lock.
+  // Hold the main lock while programs remain: a busy loop, each pass under the counter lock. The
+  // cleanup releases the counter lock on every way out, failures included, and so also when a
+  // failure strikes while a pass releases it.
   for (;;) {
     CleanupBlock {
-      Lock(CounterLock, HoldsCounterLock);
-      OpenCounterFile();  // no recreation here: a vanished counter file is a failure
-      ReadRemaining();
-      if (Remaining <= 0) break;
+      WaitWhileProgramsRemain();
+      break;
     }
     WithCleanup {
-      if (HoldsCounterLock) {
-        Unlock(CounterLock);
-        HoldsCounterLock = false;
-      }
+      if (CounterLockTaken && !CounterLockReleased) ReleaseCounterLock();
     }
     EndCleanupBlock;
-    WriteProgressLine(kHoldingMainLock, Remaining);
   }
 
   // Give the unit back and hand the main lock on.

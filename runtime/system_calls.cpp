@@ -64,6 +64,22 @@ struct ActionWithRestorer {
 };
 constexpr unsigned long kSignalRestorer = 0x04000000;  // SA_RESTORER
 
+// The call through the recorded routine (recorded_system_call.hpp), made again at once while it
+// fails with EINTR. The routine takes four arguments after the number; a call with fewer leaves
+// the rest 0.
+template <SystemCallName call, typename... Arguments>
+long RepeatedRecordingSuccess(volatile bool& succeeded, Arguments... arguments) {
+  const auto recorded = [&succeeded](long number, long first, long second = 0, long third = 0,
+                                     long fourth = 0) {
+    return SystemCallRecordingSuccess(number, first, second, third, fourth, &succeeded);
+  };
+  long result;
+  do {
+    result = Through<call>(recorded, arguments...);
+  } while (result == -EINTR);
+  return result;
+}
+
 }  // namespace
 
 long Open(const char* name, int flags, int permissions) {
@@ -72,18 +88,8 @@ long Open(const char* name, int flags, int permissions) {
 }
 
 long OpenRecordingSuccess(const char* name, int flags, int permissions, volatile bool& succeeded) {
-  // The recorded routine takes four arguments after the number; an open with fewer leaves the
-  // last one 0.
-  const auto recorded = [&succeeded](long number, long first, long second, long third,
-                                     long fourth = 0) {
-    return SystemCallRecordingSuccess(number, first, second, third, fourth, &succeeded);
-  };
-  long result;
-  do {
-    result = Through<platform::kOpenCall>(recorded, Address(name), flags | platform::kLargeFile,
-                                          permissions);
-  } while (result == -EINTR);
-  return result;
+  return RepeatedRecordingSuccess<platform::kOpenCall>(succeeded, Address(name),
+                                                       flags | platform::kLargeFile, permissions);
 }
 
 long Close(int handle) {
@@ -104,6 +110,10 @@ long Ftruncate(int handle, long length) {
 
 long Unlink(const char* name) {
   return Repeated<platform::kUnlinkCall>(kWhileInterrupted, Address(name));
+}
+
+long UnlinkRecordingSuccess(const char* name, volatile bool& succeeded) {
+  return RepeatedRecordingSuccess<platform::kUnlinkCall>(succeeded, Address(name));
 }
 
 long Getdents64(int handle, void* bytes, std::size_t count) {

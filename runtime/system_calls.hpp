@@ -25,6 +25,9 @@ long Write(int handle, const void* bytes, std::size_t count);
 long Ftruncate(int handle, long length);
 // unlink (or unlinkat), repeated while it fails with EINTR.
 long Unlink(const char* name);
+// unlink, repeated while it fails with EINTR, that sets `succeeded` the moment it succeeds, as
+// OpenRecordingSuccess does for the open.
+long UnlinkRecordingSuccess(const char* name, volatile bool& succeeded);
 // getdents64: fills bytes with the kernel's 64-bit directory records of an open directory;
 // 0 at its end.
 long Getdents64(int handle, void* bytes, std::size_t count);

@@ -402,6 +402,29 @@ TEST(ForeignLockTest, FaultSignalLeavesACounterLockTheCopyDoesNotHold) {
   EXPECT_EQ(directory.Read("cur.dat"), "2\n");
 }
 
+// A fault signal that strikes while the waiting loop releases the counter lock, before the lock
+// file is gone: the release is interrupted (strace fails the copy's second unlink, that of the
+// first pass, with EINTR and sends SIGSEGV with it). The copy stops with 216 and the report, and
+// still leaves only the main lock: a counter lock left here would hold every other copy for ever.
+TEST(ForeignLockTest, FaultSignalWhileTheLoopReleasesTheCounterLockStillReleasesIt) {
+  if (kProgramEmulated) GTEST_SKIP() << kEmulatedCalls;
+  ScratchDirectory directory;
+  Prepare(directory, "2\n", nullptr);
+  const std::string injection = "unlink:error=EINTR:signal=SIGSEGV:when=" +
+                                std::to_string(CallsBeforeTheProgram().at("unlink") + 2);
+  const TracedRun run = RunTraced(directory, {injection});
+  ASSERT_TRUE(run.ending) << "still running";
+  ASSERT_TRUE(run.injected) << run.listing;
+  EXPECT_TRUE(run.ending->exited) << "signal " << run.ending->signal;
+  EXPECT_EQ(run.ending->exitStatus, 216);
+  const auto report = run.output.rfind("Runtime error");
+  ASSERT_NE(report, std::string::npos) << run.output;
+  EXPECT_TRUE(std::regex_match(run.output.substr(report), AnyReportAtEnd(216))) << run.output;
+  EXPECT_FALSE(directory.Exists("cur.mutex"));
+  EXPECT_TRUE(directory.Exists("base.mutex"));
+  EXPECT_EQ(directory.Read("cur.dat"), "1\n");
+}
+
 // A lock file that someone deleted by hand is released all the same: the copy ends normally.
 TEST(ForeignLockTest, MainLockDeletedFromOutsideCountsAsReleased) {
   ScratchDirectory directory;
