@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/support/child_process.hpp"
+#include "tests/support/fault_signal.hpp"
 #include "tests/support/launch_fixture.hpp"
 #include "tests/support/scratch_directory.hpp"
 
@@ -129,7 +130,7 @@ TEST(FileMutexTest, FaultSignalDuringTheWaitLeavesOnlyTheMainLock) {
     ASSERT_TRUE(holder->WaitForOutputContaining(M3(1), 1, kLongWait)) << holder->Output();
     // The moment of the signal, not a wait for a state: any moment of the wait will do.
     std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
-    holder->Signal(SIGSEGV);
+    SendFaultSignal(*holder, SIGSEGV);
     const auto ending = holder->Wait(kLongWait);
     ASSERT_TRUE(ending) << "still running";
     ASSERT_TRUE(ending->exited) << "signal " << ending->signal;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/support/child_process.hpp"
+#include "tests/support/fault_signal.hpp"
 #include "tests/support/launch_fixture.hpp"
 #include "tests/support/program_runs.hpp"
 #include "tests/support/scratch_directory.hpp"
@@ -254,7 +255,7 @@ TEST(FaultTest, FaultSignalsFromOutsideGiveTheirCodes) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));  // polling interval only
     }
     ASSERT_FALSE(directory.Exists("armed"));
-    child.Signal(signal);
+    test_support::SendFaultSignal(child, signal);
     const auto ending = child.Wait();
     ASSERT_TRUE(ending) << "the child did not end";
     EXPECT_TRUE(ending->exited) << "ended by signal " << ending->signal;
