@@ -27,11 +27,13 @@ void WriteBacktraceLine(TextFile& file, CodeAddress address) {
 }
 
 // Reads frames that may be anything: the chain can be broken, and a fault here is expected.
-[[gnu::noinline]] __attribute__((no_sanitize("address"))) void WalkFrames(StackFrame frame) {
+[[gnu::noinline]] __attribute__((no_sanitize("address"))) void WalkFrames(StackFrame frame,
+                                                                          CodeAddress location) {
   auto current = reinterpret_cast<std::uintptr_t>(frame);
   std::uintptr_t previous = current - 1;
+  CodeAddress code = location;
   while (current > previous && RecordedBacktrace.length < kBacktraceLimit) {
-    const auto* record = platform::RecordOf(current);
+    const auto* record = platform::RecordOf(current, code);
     const std::uintptr_t returnAddress = record->returnAddress;
     const std::uintptr_t next = record->callerFrame;
     if (returnAddress == 0) return;
@@ -41,6 +43,7 @@ void WriteBacktraceLine(TextFile& file, CodeAddress address) {
     if (next == 0) return;
     previous = current;
     current = next;
+    code = returnAddress;
   }
 }
 
@@ -61,12 +64,12 @@ void FormatBacktraceLine(CodeAddress address, char (&text)[kBacktraceLineLength]
   FormatAddress(address, reinterpret_cast<char(&)[kAddressDigits]>(text[3]));
 }
 
-void RecordBacktrace(StackFrame frame) {
+void RecordBacktrace(StackFrame frame, CodeAddress location) {
   platform::ResumePoint guard;
   RecordedBacktrace.length = 0;
   if (SaveResumePoint(&guard) == 0) {
     FrameWalkGuard = &guard;
-    WalkFrames(frame);
+    WalkFrames(frame, location);
   }
   FrameWalkGuard = nullptr;
 }

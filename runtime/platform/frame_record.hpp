@@ -15,25 +15,27 @@ struct FrameRecord {
   std::uintptr_t returnAddress;
 };
 
-// The record of the routine whose frame register held frame.
-#ifdef LAUNCH_LIMITER_FRAME_RECORD_AT_FRAME_TOP
-// Where the frame register points to the bottom of a frame and the record lies at its top, below
-// the caller's stack pointer, which is the caller's frame: the first word at or above the frame
-// that holds its own address + 16. None within the limit gives the record that ends the chain.
-inline const volatile FrameRecord* RecordOf(std::uintptr_t frame) {
-  static constexpr FrameRecord kEnd = {0, 0};
-  const std::uintptr_t limit = frame + kFrameRecordSearchLimit;
-  for (std::uintptr_t at = frame; at < limit; at += sizeof(std::uintptr_t)) {
-    if (*reinterpret_cast<const volatile std::uintptr_t*>(at) == at + sizeof(FrameRecord)) {
-      return reinterpret_cast<const volatile FrameRecord*>(at);
-    }
-  }
-  return &kEnd;
-}
+// The record of the routine whose frame register held frame; code is an address in that routine
+// past the start of its frame: a return address into it, or the address of a fault in it. Where
+// the frame register points to the bottom of a frame and the record lies at its top, the
+// processor's layout finds the record from the routine's code (FrameRecordAddress).
+inline const volatile FrameRecord* RecordOf(std::uintptr_t frame,
+                                            [[maybe_unused]] std::uintptr_t code) {
+#ifdef LAUNCH_LIMITER_FRAME_RECORD_FROM_CODE
+  return reinterpret_cast<const volatile FrameRecord*>(FrameRecordAddress(frame, code));
 #else
-inline const volatile FrameRecord* RecordOf(std::uintptr_t frame) {
   return reinterpret_cast<const volatile FrameRecord*>(frame + kFrameRecordOffset);
-}
 #endif
+}
+
+// An address in the routine that calls this, past the start of its frame: the return address.
+[[gnu::noinline]] inline std::uintptr_t AddressInCaller() {
+  return reinterpret_cast<std::uintptr_t>(__builtin_return_address(0));
+}
+
+// The record of the routine this is inlined into.
+[[gnu::always_inline]] inline const volatile FrameRecord* OwnRecord() {
+  return RecordOf(reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)), AddressInCaller());
+}
 
 }  // namespace runtime::platform

@@ -377,8 +377,7 @@ void CaughtFault() {
 
 // The saved frame link points above every mapping: reading the next frame faults.
 [[gnu::noinline]] void BrokenFrameChain() {
-  const auto* record =
-      runtime::platform::RecordOf(reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)));
+  const auto* record = runtime::platform::OwnRecord();
   const_cast<volatile runtime::platform::FrameRecord*>(record)->callerFrame =
       ~std::uintptr_t{0xFFF};
   FailWithCode(42);

@@ -4,12 +4,13 @@
 // the faulting address becomes the return address, so that HandleRunTimeError runs as if the
 // faulting instruction had called it.
 //
-// A frame's record lies at its top (frame_record.hpp): the caller's fp, which is the caller's
-// stack pointer, then the return address. A routine that calls nothing keeps ra in its register
-// and saves only the caller's fp, in the frame's top word, which so holds its own address + 8
-// where a whole record's first word holds its own address + 16. For such a frame the whole
-// record is made in its top 16 bytes (the routine will not run again), from the caller's fp and
-// ra. The frame is searched only where it lies on this stack, at or just above the stack pointer.
+// A frame's record lies at its top (processor_layout.hpp): the caller's fp, which is the caller's
+// stack pointer and so the top of the frame, then the return address. A routine that calls
+// nothing keeps ra in its register and saves only the caller's fp, in the frame's top word. For
+// such a frame the whole record is made in its top 16 bytes (the routine will not run again),
+// from the caller's fp and ra. The frame's size comes from the instruction that made it, the
+// nearest daddiu sp, sp, -size before the faulting one; the frame is only read where it lies on
+// this stack, at or just above the stack pointer, and the code only inside the program's.
 
         .text
         .globl  EnterHandleRunTimeError
@@ -20,23 +21,29 @@ EnterHandleRunTimeError:
         and     $sp, $sp, $t0
         dsubu   $t0, $a2, $sp
         li      $t3, 0x10000
-        sltu    $t1, $t0, $t3
-        beqz    $t1, 3f  // no frame of this stack: nothing to read
-        move    $t1, $a2
-        daddu   $t3, $a2, $t3
-1:      ld      $t0, 0($t1)
-        dsubu   $t0, $t0, $t1
-        daddiu  $t2, $t0, -16
-        beqz    $t2, 3f  // a whole record
-        daddiu  $t2, $t0, -8
-        beqz    $t2, 2f  // the caller's fp alone
-        daddiu  $t1, $t1, 8
-        sltu    $t0, $t1, $t3
-        bnez    $t0, 1b
-        b       3f
-2:      ld      $t0, 0($t1)
-        sd      $t0, -8($t1)
-        sd      $ra, 0($t1)
+        sltu    $t0, $t0, $t3
+        beqz    $t0, 3f  // no frame of this stack: nothing to read
+        dla     $t3, etext
+        sltu    $t0, $a1, $t3
+        beqz    $t0, 3f  // not in the program's code
+        dla     $t3, __executable_start
+        li      $t8, 0xCF7B  // daddiu sp, sp, with a negative size, shifted right by 15
+        daddiu  $t1, $a1, -4
+1:      sltu    $t0, $t1, $t3
+        bnez    $t0, 3f  // before the program's code
+        lw      $t0, 0($t1)
+        srl     $t0, $t0, 15
+        beq     $t0, $t8, 2f
+        daddiu  $t1, $t1, -4
+        b       1b
+2:      lhu     $t0, 0($t1)  // the size's low 16 bits (little-endian)
+        li      $t2, 0x10000
+        dsubu   $t0, $t2, $t0
+        daddu   $t0, $a2, $t0  // the top of the frame
+        ld      $t2, -8($t0)
+        bne     $t2, $t0, 3f  // a whole record: its top word is a return address
+        sd      $t2, -16($t0)
+        sd      $ra, -8($t0)
 3:      move    $ra, $a1
         j       HandleRunTimeError
         .end    EnterHandleRunTimeError
