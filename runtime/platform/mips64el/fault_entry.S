@@ -4,11 +4,11 @@
 // the faulting address becomes the return address, so that HandleRunTimeError runs as if the
 // faulting instruction had called it.
 //
-// A frame's record lies at its top (processor_layout.hpp): the caller's fp, which is the caller's
-// stack pointer and so the top of the frame, then the return address. A routine that calls
-// nothing keeps ra in its register and saves only the caller's fp, in the frame's top word. For
-// such a frame the whole record is made in its top 16 bytes (the routine will not run again),
-// from the caller's fp and ra. The frame's size comes from the instruction that made it, the
+// A frame's record lies at its top (processor_layout.hpp): the caller's fp, then the return
+// address. A routine that calls nothing keeps ra in its register and saves only the caller's fp,
+// in the frame's top word, where others keep the return address, a code address. For such a
+// frame the whole record is made in its top 16 bytes (the routine will not run again), from the
+// caller's fp and ra. The frame's size comes from the instruction that made it, the
 // nearest daddiu sp, sp, -size before the faulting one; the frame is only read where it lies on
 // this stack, at or just above the stack pointer, and the code only inside the program's.
 
@@ -41,7 +41,10 @@ EnterHandleRunTimeError:
         dsubu   $t0, $t2, $t0
         daddu   $t0, $a2, $t0  // the top of the frame
         ld      $t2, -8($t0)
-        bne     $t2, $t0, 3f  // a whole record: its top word is a return address
+        dla     $t1, etext
+        sltu    $t1, $t2, $t1
+        sltu    $t3, $t2, $t3
+        bne     $t1, $t3, 3f  // a whole record: its top word is a return address into the code
         sd      $t2, -16($t0)
         sd      $ra, -8($t0)
 3:      move    $ra, $a1

@@ -10,7 +10,6 @@
 // Labels on the faulting instructions, so that the report's address can be compared with them.
 extern "C" const char ProbeFaultingStore[];
 extern "C" const char ProbeUndefinedInstruction[];
-extern "C" const char ProbeFaultingDivision[];
 
 namespace probe {
 namespace {
@@ -38,23 +37,6 @@ namespace {
       ".word 0xec000000");
 }
 
-// The division itself gives an undefined result; the compiler's check after it traps (teq with
-// code 7), as here, and the kernel raises SIGFPE.
-[[gnu::noipa]] void DivideByZero() {
-  volatile std::int64_t dividend = 7;
-  volatile std::int64_t divisor = 0;
-  const std::int64_t top = dividend;
-  const std::int64_t bottom = divisor;
-  __asm__ volatile(
-      "ddiv $zero, %0, %1\n"
-      ".globl ProbeFaultingDivision\n"
-      "ProbeFaultingDivision:\n\t"
-      "teq %1, $zero, 7"
-      :
-      : "r"(top), "r"(bottom)
-      : "hi", "lo");
-}
-
 constexpr std::string_view kNoFloatingPointTraps =
     "floating-point exceptions only set flags here unless a program enables their traps";
 
@@ -63,7 +45,11 @@ constexpr std::string_view kNoFloatingPointTraps =
 constinit const Fault kStoreThroughNull = {StoreThroughNull, ProbeFaultingStore, {}};
 constinit const Fault kUndefinedInstruction = {
     ExecuteUndefinedInstruction, ProbeUndefinedInstruction, {}};
-constinit const Fault kDivisionByZero = {DivideByZero, ProbeFaultingDivision, {}};
+// The compiler's check after a division (teq divisor, zero, 7) traps; the kernel turns that trap
+// into SIGFPE, but qemu-user 7.2, where the tests run, into SIGTRAP, which no program catches.
+constinit const Fault kDivisionByZero = {
+    nullptr, nullptr,
+    "the division's trap is SIGFPE on the kernel, but SIGTRAP under qemu-user 7.2"};
 constinit const Fault kFloatingPointOverflow = {nullptr, nullptr, kNoFloatingPointTraps};
 constinit const Fault kFloatingPointUnderflow = {nullptr, nullptr, kNoFloatingPointTraps};
 
