@@ -16,8 +16,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # Position-dependent code: the compiler's default is the shared-library calling convention
 # (-mabicalls with calls through t9 and the global offset table), which a static program at a
 # fixed address does not need. -msym32: every symbol lies below 2 GiB (the program is linked at
-# 0x400000), so an address takes two instructions to load instead of six. Integer division keeps the compiler's check for a zero divisor,
-# which traps into SIGFPE as on x86.
+# 0x400000), so an address takes two instructions to load instead of six. Integer division keeps
+# the compiler's check for a zero divisor, which traps into SIGFPE as on x86.
 set(CMAKE_C_FLAGS_INIT "-mno-abicalls -fno-pic -msym32")
 set(CMAKE_CXX_FLAGS_INIT "-mno-abicalls -fno-pic -msym32")
 set(CMAKE_ASM_FLAGS_INIT "-mno-abicalls -fno-pic -msym32")
