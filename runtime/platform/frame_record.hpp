@@ -52,9 +52,19 @@ inline std::uintptr_t ReturnAddressOf(std::uintptr_t frame, std::uintptr_t code)
 }
 
 // An address in the code of the routine that calls this, past the start of its frame: the
-// return address. Inlined into a routine, CodeHere() gives the code argument for its own frame.
-[[gnu::noinline]] inline std::uintptr_t CodeHere() {
+// return address.
+[[gnu::noinline]] inline std::uintptr_t CodeAddressInCaller() {
   return reinterpret_cast<std::uintptr_t>(__builtin_return_address(0));
+}
+
+// The code argument for the frame of the routine this is inlined into: an address in its code
+// where the processor reads one, 0 (no call made) where it does not.
+[[gnu::always_inline]] inline std::uintptr_t CodeHere() {
+#ifdef LAUNCH_LIMITER_FRAME_RECORD_FROM_CODE
+  return CodeAddressInCaller();
+#else
+  return 0;
+#endif
 }
 
 }  // namespace runtime::platform
