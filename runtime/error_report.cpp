@@ -27,12 +27,14 @@ void WriteBacktraceLine(TextFile& file, CodeAddress address) {
 }
 
 // Reads frames that may be anything: the chain can be broken, and a fault here is expected.
-[[gnu::noinline]] __attribute__((no_sanitize("address"))) void WalkFrames(StackFrame frame) {
+[[gnu::noinline]] __attribute__((no_sanitize("address"))) void WalkFrames(StackFrame frame,
+                                                                          CodeAddress location) {
   auto current = reinterpret_cast<std::uintptr_t>(frame);
   std::uintptr_t previous = current - 1;
+  CodeAddress code = location;
   while (current > previous && RecordedBacktrace.length < kBacktraceLimit) {
-    const std::uintptr_t returnAddress = platform::ReturnAddressOf(current);
-    const std::uintptr_t next = platform::CallerFrameOf(current);
+    const std::uintptr_t returnAddress = platform::ReturnAddressOf(current, code);
+    const std::uintptr_t next = platform::CallerFrameOf(current, code);
     if (returnAddress == 0) return;
     RecordedBacktrace.addresses[RecordedBacktrace.length++] = returnAddress;
     // Stored before the next frame is read: a fault may end the walk at any read.
@@ -40,6 +42,7 @@ void WriteBacktraceLine(TextFile& file, CodeAddress address) {
     if (next == 0) return;
     previous = current;
     current = next;
+    code = returnAddress;
   }
 }
 
@@ -60,12 +63,12 @@ void FormatBacktraceLine(CodeAddress address, char (&text)[kBacktraceLineLength]
   FormatAddress(address, reinterpret_cast<char(&)[kAddressDigits]>(text[3]));
 }
 
-void RecordBacktrace(StackFrame frame) {
+void RecordBacktrace(StackFrame frame, CodeAddress location) {
   platform::ResumePoint guard;
   RecordedBacktrace.length = 0;
   if (SaveResumePoint(&guard) == 0) {
     FrameWalkGuard = &guard;
-    WalkFrames(frame);
+    WalkFrames(frame, location);
   }
   FrameWalkGuard = nullptr;
 }

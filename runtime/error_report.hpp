@@ -20,9 +20,9 @@ inline constexpr int kBacktraceLimit = 257;
 inline constexpr int kTerminalBacktraceLimit = 9;
 
 // Takes the return addresses of the chain of frames from frame, at most 257, stopping at a
-// frame that does not lie above the one before. A fault while a frame is read ends the walk
-// silently. Run when a run-time error is recorded.
-void RecordBacktrace(StackFrame frame);
+// frame that does not lie above the one before; location is an address in the routine of frame.
+// A fault while a frame is read ends the walk silently. Run when a run-time error is recorded.
+void RecordBacktrace(StackFrame frame, CodeAddress location);
 
 // While RecordBacktrace reads frames, a fault ends the walk: the fault handler calls this
 // first, and it does not return then.

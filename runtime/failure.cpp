@@ -43,14 +43,16 @@ void ReturnToPool(Failure* failure) {
 }
 
 // The frame of the routine that called the routine running this, read through the frame link.
-[[gnu::always_inline]] inline StackFrame CallerFrame(const void* ownFrameAddress) {
-  return reinterpret_cast<StackFrame>(platform::CallerFrameOf(platform::FrameOf(ownFrameAddress)));
+[[gnu::always_inline]] inline StackFrame CallerFrame(const void* ownFrameAddress,
+                                                     std::uintptr_t ownCode) {
+  return reinterpret_cast<StackFrame>(
+      platform::CallerFrameOf(platform::FrameOf(ownFrameAddress), ownCode));
 }
 
 // The backtrace is taken now, while the frames of the error are still on the stack: a failure
 // may yet unwind through cleanups whose calls reuse them.
 void RecordRunTimeError(std::int32_t code, CodeAddress location, StackFrame frame) {
-  RecordBacktrace(frame);
+  RecordBacktrace(frame, location);
   LastRunTimeError = {static_cast<std::uint16_t>(code), location, frame};
 }
 
@@ -61,7 +63,7 @@ void RecordRunTimeError(std::int32_t code, CodeAddress location, StackFrame fram
   if (code == 0) return;
   IoResultCode = 0;
   HandleRunTimeError(code, reinterpret_cast<CodeAddress>(__builtin_return_address(0)),
-                     CallerFrame(__builtin_frame_address(0)));
+                     CallerFrame(__builtin_frame_address(0), platform::CodeHere()));
 }
 
 void HandleRunTimeError(std::int32_t code, CodeAddress location, StackFrame frame) {
@@ -72,7 +74,7 @@ void HandleRunTimeError(std::int32_t code, CodeAddress location, StackFrame fram
 
 [[gnu::noinline]] void StopOnRunTimeError(std::int32_t code) {
   RecordRunTimeError(code, reinterpret_cast<CodeAddress>(__builtin_return_address(0)),
-                     CallerFrame(__builtin_frame_address(0)));
+                     CallerFrame(__builtin_frame_address(0), platform::CodeHere()));
   StopUnhandled();
 }
 

@@ -1,5 +1,7 @@
 #include "runtime/fault_handler.hpp"
 
+#include <signal.h>
+
 #include <initializer_list>
 
 #include "runtime/error_report.hpp"
@@ -10,10 +12,11 @@
 namespace runtime {
 namespace {
 
-constexpr int kIllegalInstruction = 4;
-constexpr int kBusSignal = 7;
-constexpr int kFloatingPointSignal = 8;
-constexpr int kSegmentationViolation = 11;
+// The signal numbers differ between processors (SIGBUS is 10 on some): from the system's headers.
+constexpr int kIllegalInstruction = SIGILL;
+constexpr int kBusSignal = SIGBUS;
+constexpr int kFloatingPointSignal = SIGFPE;
+constexpr int kSegmentationViolation = SIGSEGV;
 
 // The code of a SIGFPE, from the cause that the processor saved.
 int FloatingPointFaultCode(void* context) {

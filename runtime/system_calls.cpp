@@ -64,6 +64,13 @@ struct ActionWithRestorer {
 };
 constexpr unsigned long kSignalRestorer = 0x04000000;  // SA_RESTORER
 
+// The kernel's rt_sigaction record where it has the flags first and sets of 128 signals.
+struct ActionWithFlagsFirst {
+  unsigned int flags;
+  void (*handler)(int, void*, void*);
+  std::uint64_t mask[2];
+};
+
 // The call through the recorded routine (recorded_system_call.hpp), made again at once while it
 // fails with EINTR. The routine takes four arguments after the number; a call with fewer leaves
 // the rest 0.
@@ -168,7 +175,11 @@ bool IsTerminal(int handle) {
 }
 
 long SetSignalAction(int signal, const SignalAction& action) {
-  if constexpr (platform::kSignalRestorerTaken) {
+  if constexpr (platform::kSignalActionCall.form == CallForm::FlagsFirstActionRecord) {
+    const ActionWithFlagsFirst record = {
+        static_cast<unsigned int>(action.flags), action.handler, {action.mask, 0}};
+    return Make<platform::kSignalActionCall>(signal, Address(&record), 0, sizeof record.mask);
+  } else if constexpr (platform::kSignalRestorerTaken) {
     const ActionWithRestorer record = {action.handler, action.flags | kSignalRestorer,
                                        RestoreAfterSignal, action.mask};
     return Make<platform::kSignalActionCall>(signal, Address(&record), 0, sizeof record.mask);
@@ -178,8 +189,13 @@ long SetSignalAction(int signal, const SignalAction& action) {
 }
 
 long UnblockSignal(int signal) {
-  const std::uint64_t signals = std::uint64_t{1} << (signal - 1);
-  return Make<platform::kSignalMaskCall>(kUnblock, Address(&signals), 0, sizeof signals);
+  if constexpr (platform::kSignalMaskCall.form == CallForm::SetOf128Signals) {
+    const std::uint64_t signals[2] = {std::uint64_t{1} << (signal - 1), 0};
+    return Make<platform::kSignalMaskCall>(kUnblock, Address(signals), 0, sizeof signals);
+  } else {
+    const std::uint64_t signals = std::uint64_t{1} << (signal - 1);
+    return Make<platform::kSignalMaskCall>(kUnblock, Address(&signals), 0, sizeof signals);
+  }
 }
 
 void ExitGroup(int status) {

@@ -4,6 +4,7 @@
 // negated error number on failure. The repetitions of interrupted calls live here.
 
 #include <poll.h>
+#include <signal.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -62,7 +63,8 @@ struct SignalAction {
   unsigned long flags;
   std::uint64_t mask;
 };
-inline constexpr unsigned long kSignalInformation = 4;  // SA_SIGINFO
+// SA_SIGINFO, whose value differs between processors.
+inline constexpr unsigned long kSignalInformation = SA_SIGINFO;
 
 long SetSignalAction(int signal, const SignalAction& action);
 // rt_sigprocmask: removes one signal from the blocked set.

@@ -11,6 +11,9 @@ enum class CallForm {
   Direct,              // the operation's own arguments
   AtWorkingDirectory,  // the *at successor: AT_FDCWD first, then the operation's arguments
   TimeoutAsRecord,     // ppoll for poll: the timeout as a time record, no signal mask
+  // rt_sigaction whose record has the flags first, then the handler, then a set of 128 signals
+  FlagsFirstActionRecord,
+  SetOf128Signals,  // rt_sigprocmask whose sets hold 128 signals
 };
 
 struct SystemCallName {

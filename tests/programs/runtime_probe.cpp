@@ -377,8 +377,8 @@ void CaughtFault() {
 
 // The saved frame link points above every mapping: reading the next frame faults.
 [[gnu::noinline]] void BrokenFrameChain() {
-  runtime::platform::CallerFrameWord(runtime::platform::FrameOf(__builtin_frame_address(0))) =
-      ~std::uintptr_t{0xFFF};
+  runtime::platform::CallerFrameWord(runtime::platform::FrameOf(__builtin_frame_address(0)),
+                                     runtime::platform::CodeHere()) = ~std::uintptr_t{0xFFF};
   FailWithCode(42);
 }
 

@@ -1,0 +1,31 @@
+# 64-bit little-endian MIPS Linux (the N64 ABI) with Debian's cross compiler
+# (g++-mips64el-linux-gnuabi64). The programs run on this machine under qemu-user (qemu-mips64el).
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR mips64el)
+
+set(CMAKE_C_COMPILER mips64el-linux-gnuabi64-gcc)
+set(CMAKE_CXX_COMPILER mips64el-linux-gnuabi64-g++)
+set(CMAKE_ASM_COMPILER mips64el-linux-gnuabi64-gcc)
+
+set(CMAKE_LIBRARY_ARCHITECTURE mips64el-linux-gnuabi64)
+set(CMAKE_FIND_ROOT_PATH /usr/mips64el-linux-gnuabi64)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+
+# Position-dependent code: the compiler's default is the shared-library calling convention
+# (-mabicalls with calls through t9 and the global offset table), which a static program at a
+# fixed address does not need. -msym32: every symbol lies below 2 GiB (the program is linked at
+# 0x400000), so an address takes two instructions to load instead of six. Integer division keeps
+# the compiler's check for a zero divisor, which traps into SIGFPE as on x86.
+set(CMAKE_C_FLAGS_INIT "-mno-abicalls -fno-pic -msym32")
+set(CMAKE_CXX_FLAGS_INIT "-mno-abicalls -fno-pic -msym32")
+set(CMAKE_ASM_FLAGS_INIT "-mno-abicalls -fno-pic -msym32")
+# The C library's start files are shared-library code: the compiler checks build a library
+# instead of linking a program against them.
+set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+
+# The linker's default places a 64-bit MIPS program at 0x120000000, above 4 GiB, and enters it at
+# __start: here it lies at 0x400000, as on x86-64, so that code addresses fit 8 hex digits, and
+# enters at the runtime's _start.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,-Ttext-segment=0x400000 -Wl,--entry=_start")
