@@ -9,6 +9,8 @@ namespace runtime::platform {
 // Where the frame record lies relative to the frame register's value. x29 points at the frame
 // record: the caller's x29, then the return address (x30).
 inline constexpr std::ptrdiff_t kFrameRecordOffset = 0;
+// The return address follows the caller's frame directly.
+inline constexpr std::ptrdiff_t kReturnAddressOffset = 8;
 
 // The words of a resume point (resume_point.S).
 inline constexpr std::size_t kResumePointWords = 22;
