@@ -4,6 +4,7 @@
 // the C library's header lays it out (only the types are used): the PSW (mask and instruction
 // address), r0 to r15, the access registers, then the floating-point control word and registers.
 
+#include <signal.h>
 #include <sys/ucontext.h>
 
 #include "runtime/platform/signal_context.hpp"
@@ -22,6 +23,20 @@ inline SavedRegister& InstructionRegister(mcontext_t& saved) {
 
 // The stack pointer, r15: fault_entry.S reads the back chain there, the frame of the routine that
 // faulted.
+// The faulting instruction. After a fault that the processor suppresses or completes (an
+// operation that is no instruction, a division by zero) the PSW points past the instruction, by
+// its length, which the saved context does not keep; after one it nullifies (a page that is not
+// there, or not writable) it points at it. Wherever the processor raised SIGILL or SIGFPE, the
+// kernel names the instruction itself in the signal's address field; a signal sent from outside
+// finds the PSW at the next instruction to run.
+inline SavedRegister FaultingInstruction(mcontext_t& saved, const void* information) {
+  const auto& signal = *static_cast<const siginfo_t*>(information);
+  if ((signal.si_signo == SIGILL || signal.si_signo == SIGFPE) && signal.si_code > 0) {
+    return reinterpret_cast<SavedRegister>(signal.si_addr);
+  }
+  return saved.psw.addr;
+}
+
 inline SavedRegister& FrameRegister(mcontext_t& saved) {
   return saved.gregs[15];
 }
