@@ -5,8 +5,9 @@
 //
 // The caller's r6 to r15 go to its frame area at 48, as any routine saves them. Own frame area
 // (240 bytes): back chain at 0, the caller's f8 to f15 at 160, seen at 224, fill at 232. The
-// routine runs stackOffset bytes lower, in a frame area of 168 bytes whose back chain is this
-// routine's frame (so the backtrace goes on through here) and whose word at 160 keeps stackOffset.
+// routine runs stackOffset bytes lower, in a frame area of 168 bytes whose word at 160 keeps
+// stackOffset and whose back chain, the frame link a backtrace follows, is the filled frame
+// pointer r11, as the frame link is a fill pattern on the other processors.
 
         .text
         .globl  CallWithPreservedWordsFilled
@@ -31,7 +32,6 @@ CallWithPreservedWordsFilled:
         nill    %r5, 0xfff8
         sgr     %r15, %r5
         aghi    %r15, -168
-        stg     %r1, 0(%r15)
         stg     %r5, 160(%r15)
         la      %r1, 128(%r3)
         ldgr    %f8, %r1
@@ -58,6 +58,7 @@ CallWithPreservedWordsFilled:
         la      %r11, 80(%r3)
         la      %r12, 96(%r3)
         la      %r13, 112(%r3)
+        stg     %r11, 0(%r15)
         basr    %r14, %r1
         lg      %r5, 160(%r15)
         la      %r15, 168(%r15)

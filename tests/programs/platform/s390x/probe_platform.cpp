@@ -1,8 +1,9 @@
 // The probe's part for s390x (probe_platform.hpp).
 //
-// A faulting routine here keeps a frame area of its own, with its return address saved in its
-// caller's (a clobbered r14 makes GCC save it), so that the report's first frame is its return
-// into the scenario.
+// A faulting routine here calls a routine first: one that calls nothing keeps its return address
+// in a register, or in a floating-point register where GCC parks it, while a routine that calls
+// saves it in its caller's frame area, where the backtrace reads it, so that the report's first
+// frame is its return into the scenario.
 
 #include <sys/mman.h>
 #include <sys/syscall.h>
@@ -19,8 +20,11 @@ extern "C" const char ProbeFaultingDivision[];
 namespace probe {
 namespace {
 
+[[gnu::noipa]] void KeepFrame() {}
+
 // noipa: each labelled instruction must exist exactly once.
 [[gnu::noipa]] void StoreThroughNull() {
+  KeepFrame();
   int* volatile target = nullptr;
   int* const address = target;
   __asm__ volatile(
@@ -29,23 +33,22 @@ namespace {
       "mvhi 0(%0), 0"
       :
       : "a"(address)
-      : "memory", "r14");
+      : "memory");
 }
 
 // Operation code 0 is no instruction: SIGILL.
 [[gnu::noipa]] void ExecuteUndefinedInstruction() {
-  volatile std::int32_t framed = 0;
-  framed = framed + 1;
+  KeepFrame();
   __asm__ volatile(
       ".globl ProbeUndefinedInstruction\n"
       "ProbeUndefinedInstruction:\n\t"
-      ".word 0" ::
-          : "r14");
+      ".word 0");
 }
 
 // dsgr divides the odd register of the pair r0:r1 by the divisor: a fixed-point-divide
 // exception, which the kernel delivers as SIGFPE with FPE_INTDIV.
 [[gnu::noipa]] void DivideByZero() {
+  KeepFrame();
   volatile std::int64_t zero = 0;
   const std::int64_t divisor = zero;
   __asm__ volatile(
@@ -55,7 +58,7 @@ namespace {
       "dsgr %%r0, %0"
       :
       : "d"(divisor)
-      : "r0", "r1", "r14");
+      : "r0", "r1");
 }
 
 constexpr std::string_view kNoFloatingPointTraps =
@@ -71,6 +74,7 @@ constinit const Fault kFloatingPointOverflow = {nullptr, nullptr, kNoFloatingPoi
 constinit const Fault kFloatingPointUnderflow = {nullptr, nullptr, kNoFloatingPointTraps};
 
 [[gnu::noipa]] std::uint32_t LoadByte(const void* address) {
+  KeepFrame();
   std::uint32_t byte;
   __asm__ volatile(
       ".globl ProbeFaultingLoad\n"
