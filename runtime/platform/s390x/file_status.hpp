@@ -5,12 +5,8 @@
 // record mixes 32-bit and 64-bit fields: its type is a 32-bit word at the start, and read as
 // the first half of a 64-bit word it would come out right only on a little-endian processor.
 
-#include <sys/syscall.h>
-
 #include <cstddef>
 #include <cstdint>
-
-#include "system_call.hpp"
 
 namespace runtime::platform {
 
@@ -37,20 +33,6 @@ struct KernelFileSystemStatus {
 };
 static_assert(sizeof(KernelFileSystemStatus) == 88);
 
-inline std::int64_t SizeOf(const KernelFileStatus& status) {
-  return status.size;
-}
-
-inline std::uint64_t InodeOf(const KernelFileStatus& status) {
-  return status.inode;
-}
-
-inline long FileStatusCall(int handle, KernelFileStatus& status) {
-  return SystemCall(SYS_fstat, handle, reinterpret_cast<long>(&status));
-}
-
-inline long FileSystemStatusCall(int handle, KernelFileSystemStatus& status) {
-  return SystemCall(SYS_fstatfs, handle, reinterpret_cast<long>(&status));
-}
-
 }  // namespace runtime::platform
+
+#include "runtime/platform/file_status_calls_64.hpp"
