@@ -16,7 +16,6 @@ _start:
         aghi    %r15, -160
         nill    %r15, 0xfff8
         xc      0(8, %r15), 0(%r15)  // the outermost back chain
-        lghi    %r14, 0
         brasl   %r14, main
         .word   0  // an illegal instruction: main does not return
         .cfi_endproc
