@@ -41,7 +41,7 @@ int FloatingPointFaultCode(void* context) {
 
 }  // namespace
 
-void FaultSignalHandler(int signal, void*, void* context) {
+void FaultSignalHandler(int signal, void* information, void* context) {
   int code = kAccessViolation;
   switch (signal) {
     case kFloatingPointSignal:
@@ -62,7 +62,7 @@ void FaultSignalHandler(int signal, void*, void* context) {
   // the process at once, without a report.
   os::UnblockSignal(signal);
   EndBacktraceOnFault();
-  platform::ContinueInHandleRunTimeError(context, code);
+  platform::ContinueInHandleRunTimeError(context, information, code);
 }
 
 void InstallFaultHandlers() {

@@ -21,10 +21,19 @@ void RecordInterruptedSuccess(void* context) {
   }
 }
 
-void ContinueInHandleRunTimeError(void* context, int code) {
+// The faulting instruction, where the saved context points at it, as on most processors. A
+// processor whose saved context may point past it defines in its saved_registers.hpp a
+// FaultingInstruction(mcontext_t&, const void* information) of its own, which, being no template,
+// is chosen before this one.
+template <typename Saved>
+SavedRegister FaultingInstruction(Saved& saved, const void*) {
+  return InstructionRegister(saved);
+}
+
+void ContinueInHandleRunTimeError(void* context, const void* information, int code) {
   auto& saved = SavedRegistersOf(context);
   EntryRegister(saved, 0) = static_cast<SavedRegister>(code);
-  EntryRegister(saved, 1) = InstructionRegister(saved);
+  EntryRegister(saved, 1) = FaultingInstruction(saved, information);
   EntryRegister(saved, 2) = FrameRegister(saved);
   InstructionRegister(saved) =
       static_cast<SavedRegister>(reinterpret_cast<std::uintptr_t>(&EnterHandleRunTimeError));

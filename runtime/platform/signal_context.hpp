@@ -29,8 +29,10 @@ void RecordInterruptedSuccess(void* context);
 
 // Makes the interrupted thread go on at EnterHandleRunTimeError with the code, the faulting
 // instruction's address and the frame in registers, and with the processor state a call expects
-// (on x86, the direction flag clear). Writes nothing but the saved registers.
-void ContinueInHandleRunTimeError(void* context, int code);
+// (on x86, the direction flag clear). Writes nothing but the saved registers. The signal's
+// information (the kernel's siginfo record) names the faulting instruction where the saved
+// context does not (saved_registers.hpp's FaultingInstruction, on s390x).
+void ContinueInHandleRunTimeError(void* context, const void* information, int code);
 
 }  // namespace runtime::platform
 

@@ -1,0 +1,19 @@
+# 32-bit Arm Linux, soft-float (Debian armel: ARMv5TE, no floating-point registers), with
+# Debian's cross compiler (g++-arm-linux-gnueabi). The programs run on this machine under
+# qemu-user (qemu-arm). The platform folder is runtime/platform/arm/, shared with armhf.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR arm)
+# The folder's first line in scripts/processors is armhf's: this build takes armel's line.
+set(LAUNCH_LIMITER_DEBIAN_ARCHITECTURE armel)
+
+set(CMAKE_C_COMPILER arm-linux-gnueabi-gcc)
+set(CMAKE_CXX_COMPILER arm-linux-gnueabi-g++)
+set(CMAKE_ASM_COMPILER arm-linux-gnueabi-gcc)
+
+set(CMAKE_LIBRARY_ARCHITECTURE arm-linux-gnueabi)
+set(CMAKE_FIND_ROOT_PATH /usr/arm-linux-gnueabi)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+
+include(${CMAKE_CURRENT_LIST_DIR}/arm-code.cmake)
