@@ -29,3 +29,7 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 # __start: here it lies at 0x400000, as on x86-64, so that code addresses fit 8 hex digits, and
 # enters at the runtime's _start.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,-Ttext-segment=0x400000 -Wl,--entry=_start")
+
+# Optimised for size: with its fixed four-byte instructions the program would not fit in 32 KiB at
+# -O2 here (CMakeLists.txt adds -Os to the program's own code).
+set(LAUNCH_LIMITER_OPTIMIZE_FOR_SIZE ON)

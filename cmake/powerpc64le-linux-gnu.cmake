@@ -16,3 +16,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # No flag for the backtrace: every routine's frame starts with the back chain that the stack
 # update writes, and the compiler's traceback table after each routine says whether it keeps its
 # return address in its caller's frame (docs/processors.md).
+
+# Optimised for size: with its fixed four-byte instructions the program would not fit in 32 KiB at
+# -O2 here (CMakeLists.txt adds -Os to the program's own code).
+set(LAUNCH_LIMITER_OPTIMIZE_FOR_SIZE ON)
