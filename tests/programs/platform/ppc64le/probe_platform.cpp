@@ -84,18 +84,6 @@ long MapSharedForReading(int handle, long length) {
   return first;
 }
 
-void FloatingPointAfterCaughtFault() {
-  NotOnThisProcessor(kNoFloatingPointTraps);
-}
-
-void DirectionFlagAtFault() {
-  NotOnThisProcessor("there is no direction flag on this processor");
-}
-
-void VectorRegisterAcrossFaults() {
-  NotOnThisProcessor("the AVX-512 registers of this scenario exist only on x86");
-}
-
-void ProcessorStartValues(char**) {}
-
 }  // namespace probe
+
+#include "tests/programs/platform/without_x86_scenarios.hpp"
