@@ -28,7 +28,9 @@ namespace {
 volatile bool CounterLockTaken = false;
 volatile bool CounterLockReleased = false;
 
-void ReleaseCounterLock() {
+// Both inlined into LaunchSequence, so that a report of a failure in the wait shows the same
+// frames as one anywhere else in the launch.
+[[gnu::always_inline]] inline void ReleaseCounterLock() {
   Unlock(CounterLock, CounterLockReleased);
   CounterLockTaken = false;
   CounterLockReleased = false;
@@ -36,7 +38,7 @@ void ReleaseCounterLock() {
 
 // The passes of the wait, each under the counter lock, until the count has fallen to 0 or less:
 // returns with the counter lock held.
-void WaitWhileProgramsRemain() {
+[[gnu::always_inline]] inline void WaitWhileProgramsRemain() {
   for (;;) {
     Lock(CounterLock, CounterLockTaken);
     OpenCounterFile();  // no recreation here: a vanished counter file is a failure
