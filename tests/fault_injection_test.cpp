@@ -425,6 +425,33 @@ TEST(ForeignLockTest, FaultSignalWhileTheLoopReleasesTheCounterLockStillReleases
   EXPECT_EQ(directory.Read("cur.dat"), "1\n");
 }
 
+// A fault signal that strikes right after the waiting loop has deleted the counter lock file (the
+// unlink of the first pass succeeds, and strace sends SIGSEGV with it): the release is recorded
+// before the signal is handled, so the cleanup deletes nothing more. A second unlink there could
+// delete the counter lock of another copy that took it in between.
+TEST(ForeignLockTest, FaultSignalRightAfterTheLoopReleasedTheCounterLockReleasesNothingMore) {
+  if (kProgramEmulated) GTEST_SKIP() << kEmulatedCalls;
+  ScratchDirectory directory;
+  Prepare(directory, "2\n", nullptr);
+  const std::string injection =
+      "unlink:signal=SIGSEGV:when=" + std::to_string(CallsBeforeTheProgram().at("unlink") + 2);
+  const TracedRun run = RunTraced(directory, {injection});
+  ASSERT_TRUE(run.ending) << "still running";
+  EXPECT_TRUE(run.ending->exited) << "signal " << run.ending->signal;
+  EXPECT_EQ(run.ending->exitStatus, 216);
+  const auto report = run.output.rfind("Runtime error");
+  ASSERT_NE(report, std::string::npos) << run.output;
+  EXPECT_TRUE(std::regex_match(run.output.substr(report), AnyReportAtEnd(216))) << run.output;
+  std::size_t counterLockUnlinks = 0;
+  for (const auto& line : LinesOf(run.listing)) {
+    if (line.find("unlink(\"cur.mutex\")") != std::string::npos) ++counterLockUnlinks;
+  }
+  EXPECT_EQ(counterLockUnlinks, 2u) << run.listing;  // the recording step's and the first pass's
+  EXPECT_FALSE(directory.Exists("cur.mutex"));
+  EXPECT_TRUE(directory.Exists("base.mutex"));
+  EXPECT_EQ(directory.Read("cur.dat"), "1\n");
+}
+
 // A lock file that someone deleted by hand is released all the same: the copy ends normally.
 TEST(ForeignLockTest, MainLockDeletedFromOutsideCountsAsReleased) {
   ScratchDirectory directory;
