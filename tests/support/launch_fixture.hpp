@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/support/child_process.hpp"
+#include "tests/support/program_under_test.hpp"
 #include "tests/support/scratch_directory.hpp"
 
 namespace test_support {
@@ -61,21 +62,6 @@ inline std::unique_ptr<ChildProcess> StartCopy(const ScratchDirectory& directory
   options.output = output;
   return std::make_unique<ChildProcess>(options);
 }
-
-// Whether the program under test runs through an emulator: strace then sees the emulator's
-// system calls, not the program's.
-#ifdef LAUNCH_LIMITER_PROGRAM_EMULATED
-inline constexpr bool kProgramEmulated = LAUNCH_LIMITER_PROGRAM_EMULATED;
-#else
-inline constexpr bool kProgramEmulated = false;
-#endif
-// The emulator itself (qemu-user), empty without one: its -strace option lists the system calls
-// that the program makes.
-#ifdef LAUNCH_LIMITER_PROGRAM_EMULATOR_PATH
-inline constexpr const char* kProgramEmulator = LAUNCH_LIMITER_PROGRAM_EMULATOR_PATH;
-#else
-inline constexpr const char* kProgramEmulator = "";
-#endif
 
 // Polls until a line of the child's strace record holds text; false when the deadline passes
 // first.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/support/child_process.hpp"
+#include "tests/support/program_under_test.hpp"
 #include "tests/support/scratch_directory.hpp"
 
 namespace test_support {
