@@ -8,6 +8,7 @@
 // translation folds away at compile time.
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 
 namespace runtime {
@@ -163,19 +164,45 @@ constexpr int LinuxNumberOf(int native) {
   return native;
 }
 
-inline constexpr bool kNativeNumbersAreLinux = [] {
+// Only the numbers that differ are kept for the translation at run time, in two arrays of their
+// own sizes: the program has to stay small on every processor.
+inline constexpr std::size_t kDifferingNumbers = [] {
+  std::size_t count = 0;
   for (const ErrorNumberPair& pair : kLinuxErrorNumbers) {
-    if (pair.native != pair.onLinux) return false;
+    if (pair.native != pair.onLinux) ++count;
   }
-  return true;
+  return count;
 }();
 
-// A number the table does not know stays as it is.
+inline constexpr bool kNativeNumbersAreLinux = kDifferingNumbers == 0;
+
+struct DifferingNumbers {
+  // At least one entry: an array may not be empty.
+  std::uint16_t native[kDifferingNumbers + kNativeNumbersAreLinux];
+  std::uint8_t onLinux[kDifferingNumbers + kNativeNumbersAreLinux];
+};
+
+inline constexpr DifferingNumbers kDiffering = [] {
+  DifferingNumbers differing{};
+  std::size_t at = 0;
+  for (const ErrorNumberPair& pair : kLinuxErrorNumbers) {
+    if (pair.native == pair.onLinux) continue;
+    differing.native[at] = pair.native;
+    differing.onLinux[at] = pair.onLinux;
+    ++at;
+  }
+  return differing;
+}();
+
+// A number the table does not know, or that Linux gives the same error, stays as it is.
 inline int LinuxErrorNumber(int native) {
   if constexpr (kNativeNumbersAreLinux) {
     return native;
   } else {
-    return LinuxNumberOf(native);
+    for (std::size_t at = 0; at < kDifferingNumbers; ++at) {
+      if (kDiffering.native[at] == native) return kDiffering.onLinux[at];
+    }
+    return native;
   }
 }
 
