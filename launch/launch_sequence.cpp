@@ -36,15 +36,17 @@ volatile bool CounterLockReleased = false;
   CounterLockReleased = false;
 }
 
-// The passes of the wait, each under the counter lock, until the count has fallen to 0 or less:
-// returns with the counter lock held.
+// The passes of the wait, each under the counter lock, until the count has fallen to 0 or less.
+// Every pass releases the counter lock here, the last one included: the block around the wait
+// still covers the release, so that no instruction between the release and the way out of the
+// block runs with the lock held and no block active.
 [[gnu::always_inline]] inline void WaitWhileProgramsRemain() {
   for (;;) {
     Lock(CounterLock, CounterLockTaken);
     OpenCounterFile();  // no recreation here: a vanished counter file is a failure
     ReadRemaining();
-    if (Remaining <= 0) return;
     ReleaseCounterLock();
+    if (Remaining <= 0) return;
     WriteProgressLine(kHoldingMainLock, Remaining);
   }
 }
@@ -75,8 +77,8 @@ void LaunchSequence() {
   Lock(MainLock);
 
   // Hold the main lock while programs remain: a busy loop, each pass under the counter lock. The
-  // cleanup releases the counter lock on every way out, failures included, and so also when a
-  // failure strikes while a pass releases it.
+  // cleanup releases the counter lock when a failure left it held, and so also when a failure
+  // strikes while a pass releases it; on the normal way out the pass has released it already.
   for (;;) {
     CleanupBlock {
       WaitWhileProgramsRemain();

@@ -1,8 +1,8 @@
 #pragma once
 
 // Every exit status the runtime ends a process with. A failed operating-system call that none of
-// these names ends it with the call's own error number, unchanged (MapOsError). The program's
-// --status adds its own statuses (status/verdict.hpp).
+// these names ends it with the Linux number of its error, on every processor (MapOsError). The
+// program's --status adds its own statuses (status/verdict.hpp).
 
 #include <cstdint>
 

@@ -2,41 +2,46 @@
 
 #include <cerrno>
 
+#include "runtime/linux_error_numbers.hpp"
+
 namespace runtime {
 
 std::uint16_t IoResultCode = 0;
 
-std::uint16_t MapOsError(int number) {
+std::uint16_t MapOsError(int nativeNumber) {
+  // From here on every number is Linux's, and the names are sorted by their Linux numbers.
+  const int number = LinuxErrorNumber(nativeNumber);
   switch (number) {
     case 0:
       return 0;
-    case ENOENT:
+    case LinuxNumberOf(ENOENT):
       return kFileNotFound;
-    case ENAMETOOLONG:
+    case LinuxNumberOf(ENAMETOOLONG):
       return kNameTooLong;
-    case ENFILE:
-    case EMFILE:
+    case LinuxNumberOf(ENFILE):
+    case LinuxNumberOf(EMFILE):
       return kTooManyOpenFiles;
-    case EACCES:
-    case EEXIST:
-    case EISDIR:
-    case EROFS:
-    case ENOTEMPTY:
+    case LinuxNumberOf(EACCES):
+    case LinuxNumberOf(EEXIST):
+    case LinuxNumberOf(EISDIR):
+    case LinuxNumberOf(EROFS):
+    case LinuxNumberOf(ENOTEMPTY):
       return kAccessDenied;
-    case EBADF:
+    case LinuxNumberOf(EBADF):
       return kInvalidHandle;
-    case EINTR:
-    case EIO:
-    case EAGAIN:
-    case ENOSPC:
-    case EPIPE:
+    case LinuxNumberOf(EINTR):
+    case LinuxNumberOf(EIO):
+    case LinuxNumberOf(EAGAIN):
+    case LinuxNumberOf(ENOSPC):
+    case LinuxNumberOf(EPIPE):
       return kDiskWriteError;
-    case ENOMEM:
-    case EFAULT:
+    case LinuxNumberOf(ENOMEM):
+    case LinuxNumberOf(EFAULT):
       return kMemoryRefused;
-    case EINVAL:
+    case LinuxNumberOf(EINVAL):
       return kInvalidArgument;
     default:
+      // Linux numbers all lie below 256, so the code is also the exit status.
       return static_cast<std::uint16_t>(number);
   }
 }

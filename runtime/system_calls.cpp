@@ -19,8 +19,8 @@ using platform::SystemCallName;
 
 // AT_FDCWD: the *at calls resolve names from the working directory, as the old calls do.
 constexpr long kWorkingDirectory = -100;
-// rt_sigprocmask's SIG_UNBLOCK.
-constexpr long kUnblock = 1;
+// rt_sigprocmask's SIG_UNBLOCK: 1 on most processors, but 2 on MIPS, where 1 blocks.
+constexpr long kUnblock = SIG_UNBLOCK;
 
 long Address(const void* pointer) {
   return reinterpret_cast<long>(pointer);

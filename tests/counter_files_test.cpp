@@ -126,6 +126,53 @@ INSTANTIATE_TEST_SUITE_P(Counters, BadCounterTest,
                                          BadCounterCase{"LettersAfterDigits", "12abc\n", 106}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Limit and counter files that are symbolic links to files elsewhere (a limit that several
+// directories share, say) are read and rewritten through the links, which stay links: every open
+// follows them (an open flag of another processor's numbering can mean "do not follow" here).
+TEST(LinkedFilesTest, AreReadAndRewrittenThroughTheLinks) {
+  ScratchDirectory directory;
+  std::filesystem::create_directory(directory.PathOf("elsewhere"));
+  directory.Write("elsewhere/limit", "9\n");
+  directory.Write("elsewhere/counter", " 1 \n");
+  std::filesystem::create_symlink("elsewhere/limit", directory.PathOf("cnt.dat"));
+  std::filesystem::create_symlink("elsewhere/counter", directory.PathOf("cur.dat"));
+  auto copy = StartCopy(directory, OutputKind::File);
+  const auto ending = copy->Wait(kLongWait);
+  ASSERT_TRUE(ending);
+  EXPECT_TRUE(ending->exited);
+  EXPECT_EQ(ending->exitStatus, 0) << copy->Output();
+  // The count 1 came through the link, not the limit 9; the rewrite is in the program's form.
+  EXPECT_EQ(copy->Output(), ShortRun(1));
+  EXPECT_EQ(directory.Read("elsewhere/counter"), "1\n");
+  EXPECT_EQ(directory.Read("elsewhere/limit"), "9\n");
+  for (const char* name : {"cnt.dat", "cur.dat"}) {
+    EXPECT_TRUE(std::filesystem::is_symlink(directory.PathOf(name))) << name;
+  }
+}
+
+// A limit or counter file that is a loop of symbolic links stops the copy with ELOOP's Linux
+// number, 40, on every processor (MIPS numbers ELOOP 90), before the launch is recorded.
+class LinkLoopTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(LinkLoopTest, StopsWithCode40) {
+  const std::string loop = GetParam();
+  ScratchDirectory directory;
+  if (loop != "cnt.dat") directory.Write("cnt.dat", "3\n");
+  std::filesystem::create_symlink(loop, directory.PathOf(loop));
+  auto copy = StartCopy(directory, OutputKind::File);
+  const auto ending = copy->Wait(kLongWait);
+  ASSERT_TRUE(ending);
+  EXPECT_TRUE(ending->exited);
+  EXPECT_EQ(ending->exitStatus, 40);
+  EXPECT_TRUE(std::regex_match(copy->Output(), AnyReportAtEnd(40))) << copy->Output();
+  EXPECT_TRUE(std::filesystem::is_symlink(directory.PathOf(loop)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LinkLoopTest, testing::Values("cnt.dat", "cur.dat"),
+                         [](const auto& info) {
+                           return std::string(info.param) == "cnt.dat" ? "Limit" : "Counter";
+                         });
+
 // A counter file the copy may not read, or may not write, stops it with access refused and is
 // left as it was: only a missing counter file is created from the limit.
 struct RefusedCase {

@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <string.h>
+#include <sys/ptrace.h>
+#include <sys/user.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -452,6 +457,97 @@ TEST(LaunchTest, ManyCopiesLoseNoUpdate) {
   // The first three launches see 4, 3, 2; the count never comes back there.
   for (int value : {3, 2, 1}) EXPECT_LE(recorded[value], 1) << value;
   EXPECT_GE(lastUnitReturned, 1);
+}
+
+// Whether the program is a 32-bit one (i386): its pointers fill half a word of ptrace.
+bool ProgramOf32Bits() {
+  std::ifstream program(LAUNCH_LIMITER_PROGRAM_FILE, std::ios::binary);
+  char header[5] = {};
+  program.read(header, sizeof header);
+  return header[4] == 1;  // ELFCLASS32
+}
+
+// The address of runtime::BlockStack in the running copy: from the program's symbols, moved by
+// where the loader put the program when it is position-independent (the sanitizer build).
+std::uintptr_t BlockStackAddress(pid_t copy) {
+  std::uintptr_t address = 0;
+  const std::string command = std::string("nm '") + LAUNCH_LIMITER_PROGRAM_FILE + "'";
+  if (FILE* symbols = popen(command.c_str(), "r")) {
+    char line[512];
+    while (std::fgets(line, sizeof line, symbols) != nullptr) {
+      if (std::string_view(line).ends_with(" _ZN7runtime10BlockStackE\n"))
+        address = std::stoul(line, nullptr, 16);
+    }
+    pclose(symbols);
+  }
+  std::ifstream program(LAUNCH_LIMITER_PROGRAM_FILE, std::ios::binary);
+  unsigned char header[18] = {};
+  program.read(reinterpret_cast<char*>(header), sizeof header);
+  if (header[16] == 3) {  // ET_DYN: the first mapping of the program is its base
+    std::ifstream maps("/proc/" + std::to_string(copy) + "/maps");
+    std::string mapping;
+    std::getline(maps, mapping);
+    address += std::stoul(mapping, nullptr, 16);
+  }
+  return address;
+}
+
+// No instruction of the wait runs with the counter lock held and no protected block active: a
+// fault signal there would stop the copy with the lock left behind. The copy (limit 1, so the
+// wait has one pass) runs to the moment it holds the main lock, then goes on one instruction at
+// a time until the wait's pass has deleted the counter lock; at every instruction at which that
+// lock exists, BlockStack must not be empty.
+TEST(LaunchTest, TheWaitHoldsTheCounterLockOnlyInsideItsBlock) {
+  if (kProgramEmulated) GTEST_SKIP() << "ptrace would step the emulator, not the program";
+  ScratchDirectory directory;
+  directory.Write("cnt.dat", "1\n");
+  const pid_t copy = fork();
+  ASSERT_GE(copy, 0);
+  if (copy == 0) {
+    const int nowhere = open("/dev/null", O_WRONLY);
+    if (nowhere < 0 || dup2(nowhere, 1) < 0 || chdir(directory.path().c_str()) != 0) _exit(120);
+    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    execl(LAUNCH_LIMITER_PROGRAM_FILE, LAUNCH_LIMITER_PROGRAM_FILE, nullptr);
+    _exit(121);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(copy, &status, 0), copy);
+  ASSERT_TRUE(WIFSTOPPED(status)) << "the copy did not start";
+  ptrace(PTRACE_SETOPTIONS, copy, nullptr, PTRACE_O_EXITKILL);
+  const std::uintptr_t blockStack = BlockStackAddress(copy);
+  const std::uint64_t pointerBits = ProgramOf32Bits() ? 0xFFFFFFFFu : ~std::uint64_t{0};
+  ASSERT_NE(blockStack, 0u);
+  const auto exists = [&](const char* name) { return directory.Exists(name); };
+  // To the main lock, from one system call to the next.
+  while (!exists("base.mutex")) {
+    ASSERT_EQ(ptrace(PTRACE_SYSCALL, copy, nullptr, nullptr), 0);
+    ASSERT_EQ(waitpid(copy, &status, 0), copy);
+    ASSERT_TRUE(WIFSTOPPED(status)) << "the copy ended before it took the main lock";
+  }
+  bool lockSeen = false;
+  long steps = 0;
+  std::vector<std::uintptr_t> unprotected;
+  for (;;) {
+    const bool held = exists("cur.mutex");
+    if (lockSeen && !held) break;
+    lockSeen = lockSeen || held;
+    const auto word =
+        static_cast<std::uint64_t>(ptrace(PTRACE_PEEKDATA, copy, blockStack, nullptr));
+    if (held && (word & pointerBits) == 0) {
+      user_regs_struct registers;
+      ptrace(PTRACE_GETREGS, copy, nullptr, &registers);
+      unprotected.push_back(registers.rip);
+    }
+    ASSERT_EQ(ptrace(PTRACE_SINGLESTEP, copy, nullptr, nullptr), 0);
+    ASSERT_EQ(waitpid(copy, &status, 0), copy);
+    ASSERT_TRUE(WIFSTOPPED(status)) << "the copy ended inside the wait";
+    ++steps;
+  }
+  kill(copy, SIGKILL);
+  waitpid(copy, &status, 0);
+  EXPECT_GT(steps, 0);
+  EXPECT_TRUE(unprotected.empty()) << unprotected.size() << " instructions, the first at "
+                                   << std::hex << (unprotected.empty() ? 0 : unprotected[0]);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <ostream>
 #include <regex>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "tests/support/child_process.hpp"
 #include "tests/support/launch_fixture.hpp"
+#include "tests/support/probe_skips.hpp"
 #include "tests/support/program_runs.hpp"
 
 namespace {
@@ -23,7 +25,7 @@ using test_support::CallerAt;
 using test_support::ExpectExitStatus;
 using test_support::ExpectReport;
 using test_support::Finished;
-using test_support::NotOnThisProcessor;
+using test_support::ListedSkip;
 using test_support::OutputKind;
 using test_support::Report;
 using test_support::RunProgram;
@@ -132,9 +134,7 @@ TEST_P(FaultCodeTest, StopsWithTheCodeAtTheFaultingInstruction) {
                                     caughtFirst ? std::vector<std::string>{scenario, "caught-first"}
                                                 : std::vector<std::string>{scenario},
                                     OutputKind::Pipe);
-    if (NotOnThisProcessor(run)) GTEST_SKIP() << run.output;
-    if (test_support::kProgramEmulated && std::string_view(scenario).starts_with("floating-point"))
-      GTEST_SKIP() << "the emulator computes in floating point without raising its exceptions";
+    if (const auto why = ListedSkip(scenario, run)) GTEST_SKIP() << *why;
     ExpectExitStatus(run, std::stoi(code));
     const auto [location, rest] = FaultAddressAfter(run.output, caughtFirst ? "caught\n" : "");
     // Frames: the faulting routine's return into the scenario, then into ProcessEntry.
@@ -157,6 +157,41 @@ INSTANTIATE_TEST_SUITE_P(
                     Fault{"illegal-instruction", "216", "IllegalInstruction"}),
     ScenarioName<Fault>);
 
+// A failure whose backtrace walk faults is caught; then a real segmentation fault, the walk's
+// kind, strikes outside every block. The walk's fault leaves the handler through a resume, not
+// the signal's return, so the handler itself must have unblocked the signal: left blocked, the
+// second fault would kill the probe without a report.
+TEST(FaultTest, FaultAfterAFaultInTheBacktraceWalkGivesItsCode) {
+  const Finished run = RunProgram(RUNTIME_PROBE_PROGRAM, {"segmentation-fault", "walk-fault-first"},
+                                  OutputKind::Pipe);
+  ExpectExitStatus(run, 216);
+  const auto [location, rest] = FaultAddressAfter(run.output, "caught\n");
+  const Report report = ExpectReport(rest, "216", 2);
+  EXPECT_EQ(report.location, location);
+}
+
+// The code of each failure, named by the probe processor's own error numbers, is its Linux
+// number (or the code that names it) on every processor: MIPS numbers ELOOP 90 and EDQUOT 1133.
+TEST(ErrorCodeTest, EveryProcessorGivesTheLinuxCodes) {
+  const Finished run = RunProgram(RUNTIME_PROBE_PROGRAM, {"error-codes"}, OutputKind::Pipe);
+  ExpectExitStatus(run, 0);
+  EXPECT_EQ(run.output,
+            "ENOENT 2\n"
+            "ENAMETOOLONG 3\n"
+            "ENOTEMPTY 5\n"
+            "EAGAIN 101\n"
+            "EINVAL 218\n"
+            "ELOOP 40\n"
+            "ENOTDIR 20\n"
+            "ETXTBSY 26\n"
+            "EDQUOT 122\n"
+            "EMLINK 31\n"
+            "ENOTSUP 95\n"
+            "EDEADLOCK 35\n"
+            "ESTALE 116\n"
+            "EHWPOISON 133\n");
+}
+
 // A fault with the stack pointer at each word offset within 64 bytes, outside every block: the
 // fault entry aligns the stack for the code it runs, so that the process ends with the fault's
 // code, the whole report, and the line that was still buffered when the fault struck.
@@ -174,6 +209,21 @@ TEST(FaultTest, FaultAtEveryStackOffsetGivesTheWholeReport) {
   }
 }
 
+// How many words each processor's calls preserve: its general registers (the frame pointer
+// included), its floating-point and vector registers, and the stack pointer. Exact, so that a
+// register left out of a processor's preserved_words.S fails.
+const std::map<std::string, int> kPreservedWords = {
+    {"x86-64", 7},     // rbx, rbp, r12 to r15
+    {"i386", 5},       // ebx, esi, edi, ebp
+    {"aarch64", 20},   // x19 to x29, d8 to d15
+    {"riscv64", 25},   // s0 to s11, fs0 to fs11
+    {"ppc64le", 50},   // r14 to r31, f14 to f31, v20 to v31, CR2 to CR4
+    {"s390x", 17},     // r6 to r13, f8 to f15
+    {"armhf", 25},     // r4 to r11, s16 to s31
+    {"armel", 9},      // r4 to r11
+    {"mips64el", 18},  // s0 to s7, fp, f24 to f31
+};
+
 // Every register that a call preserves, and the stack pointer, holds its value after a failure
 // or a fault was caught in a catch-all block, straight away or after a cleanup block passed it
 // on: the probe fills them with patterns around the routine that holds the blocks, and the
@@ -188,8 +238,7 @@ TEST(ResumeTest, PreservedRegistersHoldAfterACaughtFailure) {
       std::smatch match;
       ASSERT_TRUE(std::regex_match(run.output, match, std::regex("preserved words (\\d+)\n")))
           << run.output;
-      // The general registers that every processor's calls preserve, and the stack pointer.
-      EXPECT_GE(std::stoi(match[1]), 5);
+      EXPECT_EQ(std::stoi(match[1]), kPreservedWords.at(test_support::ProbeProcessor()));
     }
   }
 }

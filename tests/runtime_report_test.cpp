@@ -19,6 +19,7 @@
 #include "tests/support/child_process.hpp"
 #include "tests/support/fault_signal.hpp"
 #include "tests/support/launch_fixture.hpp"
+#include "tests/support/probe_skips.hpp"
 #include "tests/support/program_runs.hpp"
 #include "tests/support/scratch_directory.hpp"
 
@@ -32,7 +33,7 @@ using test_support::ExpectExitStatus;
 using test_support::ExpectReport;
 using test_support::Finished;
 using test_support::FunctionAt;
-using test_support::NotOnThisProcessor;
+using test_support::ListedSkip;
 using test_support::OutputKind;
 using test_support::Report;
 using test_support::RunProbe;
@@ -181,7 +182,7 @@ class OutcomeTest : public testing::TestWithParam<Outcome> {};
 TEST_P(OutcomeTest, StatusOutputAndReport) {
   const Outcome& expected = GetParam();
   const Finished run = RunProbe(expected.scenario);
-  if (NotOnThisProcessor(run)) GTEST_SKIP() << run.output;
+  if (const auto why = ListedSkip(expected.scenario, run)) GTEST_SKIP() << *why;
   ExpectExitStatus(run, expected.status);
   const std::string progress = expected.progress;
   if (expected.reportCode == nullptr) {
@@ -286,9 +287,7 @@ TEST(FaultTest, FaultSignalsFromOutsideGiveTheirCodes) {
 // waits for pending exceptions goes on.
 TEST(FaultTest, NoSecondFaultAfterACaughtFloatingPointFault) {
   const Finished run = RunProbe("floating-point-after-caught-fault");
-  if (NotOnThisProcessor(run)) GTEST_SKIP() << run.output;
-  if (test_support::kProgramEmulated)
-    GTEST_SKIP() << "the emulator computes in floating point without raising its exceptions";
+  if (const auto why = ListedSkip("floating-point-after-caught-fault", run)) GTEST_SKIP() << *why;
   ExpectExitStatus(run, 0);
   EXPECT_EQ(run.output, "caught\nno second fault\n");
 }
@@ -332,8 +331,7 @@ TEST(FailureTest, BacktraceIsTheStackAtTheError) {
 // there changed them at a quarter of the offsets.)
 TEST(FaultTest, VectorRegisterSurvivesCaughtFaults) {
   const Finished run = RunProbe("vector-register-across-faults");
-  if (NotOnThisProcessor(run)) GTEST_SKIP() << run.output;
-  if (run.output == "no vector registers\n") GTEST_SKIP() << "no AVX-512 registers here";
+  if (const auto why = ListedSkip("vector-register-across-faults", run)) GTEST_SKIP() << *why;
   ExpectExitStatus(run, 0);
   EXPECT_EQ(run.output, "vector register changed at offsets: 0\n");
 }

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -210,12 +211,19 @@ std::uintptr_t ScenarioNumber(long index) {
   return value;
 }
 
+// The saved frame link points above every mapping: reading the next frame faults.
+[[gnu::noinline]] void BrokenFrameChain() {
+  runtime::platform::CallerFrameWord(runtime::platform::FrameOf(__builtin_frame_address(0)),
+                                     runtime::platform::CodeHere()) = ~std::uintptr_t{0xFFF};
+  FailWithCode(42);
+}
+
 // With the argument "caught-first", the fault is raised once inside a catch-all block before the
 // scenario raises it again outside every block: the handler has to be ready for the same signal
-// once more.
-[[gnu::noinline]] void CatchOnceWhenAsked(void (*raise)()) {
-  const char* mode = ScenarioArgument(0);
-  if (mode == nullptr || std::string_view(mode) != "caught-first") return;
+// once more. With "walk-fault-first", a failure is caught there whose backtrace walk faults (a
+// segmentation fault, left through a resume rather than the signal's return): the signal must not
+// stay blocked after it.
+[[gnu::noinline]] void CatchOnce(void (*raise)()) {
   CatchAllBlock {
     raise();
     WriteLine("not reached");
@@ -224,6 +232,13 @@ std::uintptr_t ScenarioNumber(long index) {
     WriteLine("caught");
   }
   EndCatchAllBlock;
+}
+
+void CatchOnceWhenAsked(void (*raise)()) {
+  const char* mode = ScenarioArgument(0);
+  if (mode == nullptr) return;
+  if (std::string_view(mode) == "caught-first") CatchOnce(raise);
+  if (std::string_view(mode) == "walk-fault-first") CatchOnce(BrokenFrameChain);
 }
 
 // Writes where the fault will strike, after raising it once in a catch-all block when asked;
@@ -373,13 +388,6 @@ void CaughtFault() {
   }
   EndCatchAllBlock;
   WriteLine("after the block");
-}
-
-// The saved frame link points above every mapping: reading the next frame faults.
-[[gnu::noinline]] void BrokenFrameChain() {
-  runtime::platform::CallerFrameWord(runtime::platform::FrameOf(__builtin_frame_address(0)),
-                                     runtime::platform::CodeHere()) = ~std::uintptr_t{0xFFF};
-  FailWithCode(42);
 }
 
 void NoFrame() {
@@ -536,6 +544,27 @@ void MemoryRoutines() {
   WriteLine("memory routines checked");
 }
 
+// The code of each failure, given to the mapping by this processor's own error numbers: the same
+// on every processor.
+void ErrorCodes() {
+  constexpr struct {
+    std::string_view name;
+    int number;
+  } kErrors[] = {
+      {"ENOENT", ENOENT},       {"ENAMETOOLONG", ENAMETOOLONG},
+      {"ENOTEMPTY", ENOTEMPTY}, {"EAGAIN", EAGAIN},
+      {"EINVAL", EINVAL},       {"ELOOP", ELOOP},
+      {"ENOTDIR", ENOTDIR},     {"ETXTBSY", ETXTBSY},
+      {"EDQUOT", EDQUOT},       {"EMLINK", EMLINK},
+      {"ENOTSUP", ENOTSUP},     {"EDEADLOCK", EDEADLOCK},
+      {"ESTALE", ESTALE},       {"EHWPOISON", EHWPOISON},
+  };
+  for (const auto& error : kErrors) {
+    IoChecked(runtime::WriteText(StandardOutput, error.name, 0));
+    WriteNumberLine(" ", runtime::MapOsError(error.number));
+  }
+}
+
 void Unknown() {
   WriteLine("unknown scenario");
   FailWithCode(1);
@@ -578,6 +607,7 @@ constexpr Scenario kScenarios[] = {
     {"preserved-words", PreservedWords},
     {"fault-at-stack-offset", FaultAtStackOffset},
     {"memory-routines", MemoryRoutines},
+    {"error-codes", ErrorCodes},
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 // Labels on the faulting instructions, so that the report's address can be compared with them.
 extern "C" const char ProbeFaultingStore[];
 extern "C" const char ProbeUndefinedInstruction[];
+extern "C" const char ProbeDivisionTrap[];
 
 namespace probe {
 namespace {
@@ -37,6 +38,21 @@ namespace {
       ".word 0xec000000");
 }
 
+// The division does not trap itself: the check that the compiler puts after it does (teq
+// divisor, zero, 7), and the kernel turns that trap into SIGFPE (qemu-user 7.2 into SIGTRAP, which
+// no program catches: the tests skip it there).
+[[gnu::noipa]] void DivideByZero() {
+  volatile std::int64_t zero = 0;
+  const std::int64_t divisor = zero;
+  __asm__ volatile(
+      ".globl ProbeDivisionTrap\n"
+      "ProbeDivisionTrap:\n\t"
+      "teq %0, $zero, 7"
+      :
+      : "r"(divisor)
+      : "memory");
+}
+
 constexpr std::string_view kNoFloatingPointTraps =
     "floating-point exceptions only set flags here unless a program enables their traps";
 
@@ -45,11 +61,7 @@ constexpr std::string_view kNoFloatingPointTraps =
 constinit const Fault kStoreThroughNull = {StoreThroughNull, ProbeFaultingStore, {}};
 constinit const Fault kUndefinedInstruction = {
     ExecuteUndefinedInstruction, ProbeUndefinedInstruction, {}};
-// The compiler's check after a division (teq divisor, zero, 7) traps; the kernel turns that trap
-// into SIGFPE, but qemu-user 7.2, where the tests run, into SIGTRAP, which no program catches.
-constinit const Fault kDivisionByZero = {
-    nullptr, nullptr,
-    "the division's trap is SIGFPE on the kernel, but SIGTRAP under qemu-user 7.2"};
+constinit const Fault kDivisionByZero = {DivideByZero, ProbeDivisionTrap, {}};
 constinit const Fault kFloatingPointOverflow = {nullptr, nullptr, kNoFloatingPointTraps};
 constinit const Fault kFloatingPointUnderflow = {nullptr, nullptr, kNoFloatingPointTraps};
 
