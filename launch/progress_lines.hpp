@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "names/program_mark.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/standard_files.hpp"
 #include "runtime/whole_number_io.hpp"
@@ -17,8 +18,7 @@ inline constexpr std::string_view kRecordingLaunch = "Фиксируем фак�
 // Trying to take the main mutex.
 inline constexpr std::string_view kTakingMainLock = "Пытаемся захватить основной мьютекс ...";
 // The main mutex is held; programs remaining.
-inline constexpr std::string_view kHoldingMainLock =
-    "Основной мьютекс захвачен, программ осталось: ";
+inline constexpr std::string_view kHoldingMainLock = names::kHoldingMainLockLine;
 // The program limit has been reached.
 inline constexpr std::string_view kLimitReached = "Достигнут предел программ";
 // Releasing the main mutex; raising the program counter.

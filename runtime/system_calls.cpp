@@ -1,9 +1,11 @@
 #include "runtime/system_calls.hpp"
 
 #include <asm/ioctls.h>
+#include <sys/syscall.h>
 #include <time.h>
 
 #include <cerrno>
+#include <type_traits>
 
 #include "file_status.hpp"
 #include "runtime/platform/recorded_system_call.hpp"
@@ -87,6 +89,16 @@ long RepeatedRecordingSuccess(volatile bool& succeeded, Arguments... arguments) 
   return result;
 }
 
+// The device number of any processor's fstat record: one field, or two 32-bit words, low first.
+template <typename Record>
+std::uint64_t DeviceOf(const Record& status) {
+  if constexpr (std::is_array_v<decltype(Record::device)>) {
+    return (std::uint64_t{status.device[1]} << 32) | status.device[0];
+  } else {
+    return status.device;
+  }
+}
+
 }  // namespace
 
 long Open(const char* name, int flags, int permissions) {
@@ -135,6 +147,7 @@ long Fstat(int handle, FileStatus& status) {
   platform::KernelFileStatus kernel;
   const long result = platform::FileStatusCall(handle, kernel);
   if (result >= 0) {
+    status.device = DeviceOf(kernel);
     status.inode = platform::InodeOf(kernel);
     status.mode = kernel.mode;
     status.size = platform::SizeOf(kernel);
@@ -152,8 +165,17 @@ long Fstatfs(int handle, std::uint32_t& type) {
   return result;
 }
 
+// Only the 32-bit processors' kernels name a separate call with the 64-bit record; the 64-bit
+// ones fill that record through clock_gettime itself.
+#ifdef SYS_clock_gettime64
+constexpr long kClockGettime64 = SYS_clock_gettime64;
+#else
+constexpr long kClockGettime64 = platform::kClockGettimeCall.number;
+#endif
+static_assert(sizeof(TimeValue) == 16);
+
 long ClockGettime(int clock, TimeValue& time) {
-  return Make<platform::kClockGettimeCall>(clock, Address(&time));
+  return platform::SystemCall(kClockGettime64, clock, reinterpret_cast<long>(&time));
 }
 
 long PollNow(pollfd* handles, unsigned long count) {

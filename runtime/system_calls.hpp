@@ -36,6 +36,7 @@ long Getdents64(int handle, void* bytes, std::size_t count);
 long Readlinkat(int directory, const char* name, char* text, std::size_t size);
 // What the status of a file is read for.
 struct FileStatus {
+  std::uint64_t device;  // with inode, which file it is
   std::uint64_t inode;
   std::uint32_t mode;
   std::int64_t size;
@@ -46,11 +47,13 @@ struct FileStatus {
 long Fstat(int handle, FileStatus& status);
 // fstatfs (fstatfs64 on i386): the type number of the file system an open file lies on.
 long Fstatfs(int handle, std::uint32_t& type);
-// The kernel's time record of clock_gettime.
+// The kernel's 64-bit time record, on every processor.
 struct TimeValue {
-  long seconds;
-  long nanoseconds;
+  std::int64_t seconds;
+  std::int64_t nanoseconds;
 };
+// clock_gettime; clock_gettime64 where the processor has both, since the older call's 32-bit
+// seconds there run out in 2038.
 long ClockGettime(int clock, TimeValue& time);
 // poll (or ppoll) with no timeout: reports at once, never waits.
 long PollNow(pollfd* handles, unsigned long count);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "names/option_names.hpp"
+#include "names/program_mark.hpp"
 #include "runtime/system_calls.hpp"
 #include "status/proc_files.hpp"
 #include "status/text_search.hpp"
@@ -15,43 +16,27 @@
 namespace status {
 namespace {
 
-// What this process is: its pid, the name of its program file, its working directory and its
-// command name (the short name the kernel keeps for every process, readable for all). The
-// buffers hold only what LookAtSelf reads into them, through the views.
+// What this process is: its pid, its program file and its working directory, by identity.
 struct Self {
   std::int32_t pid;
-  char program[kPathSize];
-  std::string_view programName;
-  char directory[kPathSize];
-  std::string_view directoryPath;
-  char command[64];
-  std::string_view commandName;
+  FileIdentity program;
+  FileIdentity directory;
 };
 
-bool LookAtSelf(Self& own, int& error) {
+long LookAtSelf(Self& own) {
   char pid[32];
-  const long lengths[] = {
-      ReadLink("/proc/self", pid, sizeof pid - 1),
-      ReadLink("/proc/self/exe", own.program, sizeof own.program),
-      ReadLink("/proc/self/cwd", own.directory, sizeof own.directory),
-      ReadSmallFile("/proc/self/comm", own.command, sizeof own.command),
-  };
-  for (long length : lengths) {
-    if (length < 0) {
-      error = static_cast<int>(-length);
-      return false;
-    }
-  }
-  pid[lengths[0]] = 0;
-  own.pid = static_cast<std::int32_t>(LeadingNumber(pid));
-  own.programName = LastComponent(std::string_view(own.program, lengths[1]));
-  own.directoryPath = std::string_view(own.directory, lengths[2]);
-  own.commandName = std::string_view(own.command, lengths[3]);
-  return true;
+  const long length = ReadLink("/proc/self", pid, sizeof pid - 1);
+  if (length < 0) return length;
+  own.pid = static_cast<std::int32_t>(NumberAt(std::string_view(pid, length)));
+  const long program = IdentityOf("/proc/self/exe", own.program);
+  if (program < 0) return program;
+  return IdentityOf(".", own.directory);
 }
 
-bool Refused(long result) {
-  return result == -EACCES || result == -EPERM;
+// A look at a process that found it gone: it has ended, or is ending (no working directory or
+// program left), and can hold nothing any more.
+bool Gone(long result) {
+  return result == -ENOENT || result == -ESRCH;
 }
 
 // Whether the command line is a copy answering one of the options (--status like this one):
@@ -67,74 +52,119 @@ bool AnswersAnOption(std::string_view commandLine) {
 
 enum class Match { No, Copy, Refused };
 
+// The program never starts a thread: a process of several threads is no copy. /proc shows every
+// process's count of threads, also where it refuses the rest.
+bool SeveralThreads(std::int32_t pid) {
+  char record[2048];
+  const long length = ReadSmallFile(ProcessFile(pid, "status").c_str(), record, sizeof record);
+  constexpr std::string_view kThreads = "Threads:";
+  return length > 0 && NumberField(std::string_view(record, length), kThreads) > 1;
+}
+
+// After a look that failed: a process gone is no copy, nor is one of several threads; any
+// other is one that may be a copy, unseen.
+Match Judged(long result, std::int32_t pid) {
+  return Gone(result) || SeveralThreads(pid) ? Match::No : Match::Refused;
+}
+
+// A copy is a process that works in this directory (the same directory by identity, whatever
+// path or mount reaches it) and runs a build of this program: this program's file, or a file
+// carrying its mark (replaced, deleted, another build or version), under whatever name.
 Match LookAtProcess(const Self& own, std::int32_t pid) {
-  // The command name first: it is readable for every process and rules out nearly all.
-  char buffer[kPathSize];
-  long length = ReadSmallFile(ProcessFile(pid, "comm").c_str(), buffer, sizeof buffer);
-  if (length < 0 || !SameText(std::string_view(buffer, length), own.commandName)) return Match::No;
+  FileIdentity identity;
+  long result = IdentityOf(ProcessFile(pid, "cwd").c_str(), identity);
+  if (result < 0) return Judged(result, pid);
+  if (identity != own.directory) return Match::No;
 
-  length = ReadLink(ProcessFile(pid, "exe").c_str(), buffer, sizeof buffer);
-  if (Refused(length)) return Match::Refused;
-  if (length < 0 || !SameText(LastComponent(std::string_view(buffer, length)), own.programName)) {
-    return Match::No;
-  }
-  length = ReadLink(ProcessFile(pid, "cwd").c_str(), buffer, sizeof buffer);
-  if (Refused(length)) return Match::Refused;
-  if (length < 0 || !SameText(std::string_view(buffer, length), own.directoryPath)) {
-    return Match::No;
+  result = IdentityOf(ProcessFile(pid, "exe").c_str(), identity);
+  if (result < 0) return Judged(result, pid);
+  if (identity != own.program) {
+    // /proc/PID/exe opens the file the process runs, also when it has been deleted or another
+    // file renamed over its name.
+    result = FileContains(ProcessFile(pid, "exe").c_str(), names::kHoldingMainLockLine);
+    if (result < 0) return Judged(result, pid);
+    if (result == 0) return Match::No;
   }
 
-  length = ReadSmallFile(ProcessFile(pid, "cmdline").c_str(), buffer, sizeof buffer);
-  if (length > 0 && AnswersAnOption(std::string_view(buffer, length))) return Match::No;
+  char commandLine[kPathSize];
+  const long length =
+      ReadSmallFile(ProcessFile(pid, "cmdline").c_str(), commandLine, sizeof commandLine);
+  if (length > 0 && AnswersAnOption(std::string_view(commandLine, length))) return Match::No;
   return Match::Copy;
 }
 
-// The read calls a process has made so far (syscr of /proc/PID/io), or -1 once it is gone.
-long ReadCalls(std::int32_t pid) {
+// One look at a copy's read calls.
+struct ReadCallsLook {
+  enum Kind { Counted, Gone, Failed } kind;
+  std::int64_t calls = 0;  // Counted
+  int error = 0;           // Failed
+};
+
+ReadCallsLook ReadCalls(std::int32_t pid) {
   char record[512];
-  const long length = ReadSmallFile(ProcessFile(pid, "io").c_str(), record, sizeof record - 1);
-  if (length <= 0) return -1;
-  record[length] = 0;
-  const std::string_view text(record, length);
-  constexpr std::string_view kField = "\nsyscr: ";
-  const auto at = Find(text, kField);
-  return at == std::string_view::npos ? -1 : LeadingNumber(text.data() + at + kField.size());
-}
-
-long Milliseconds() {
-  runtime::os::TimeValue now{};
-  runtime::os::ClockGettime(CLOCK_MONOTONIC, now);
-  return now.seconds * 1000 + now.nanoseconds / 1000000;
-}
-
-// Watches the listed copies' read calls; copies that end meanwhile are dropped.
-void WatchCopies(CopiesFact& copies) {
-  long firstReads[kMaxListedCopies];
-  bool told[kMaxListedCopies] = {};
-  for (int i = 0; i < copies.listed; ++i) {
-    firstReads[i] = ReadCalls(copies.copies[i].pid);
-    copies.copies[i].role = CopyFact::CannotTell;
+  const long length = ReadSmallFile(ProcessFile(pid, "io").c_str(), record, sizeof record);
+  if (length >= 0) {
+    constexpr std::string_view kReadCalls = "syscr:";
+    const std::int64_t calls = NumberField(std::string_view(record, length), kReadCalls);
+    if (calls >= 0) return {ReadCallsLook::Counted, calls};
+    return {ReadCallsLook::Failed, 0, EINVAL};
   }
-  const long until = Milliseconds() + kWatchMilliseconds;
+  // A missing record (a kernel without I/O accounting) is no sign that the process has ended:
+  // only an entry every process has tells.
+  FileIdentity entry;
+  const long found = IdentityOf(ProcessFile(pid, "stat").c_str(), entry);
+  if (Gone(found)) return {ReadCallsLook::Gone};
+  return {ReadCallsLook::Failed, 0, static_cast<int>(-length)};
+}
+
+// The monotonic clock in milliseconds, in 64 bits on every processor; false when it fails.
+bool Milliseconds(std::int64_t& milliseconds, int& error) {
+  runtime::os::TimeValue now{};
+  const long result = runtime::os::ClockGettime(CLOCK_MONOTONIC, now);
+  if (result < 0) {
+    error = static_cast<int>(-result);
+    return false;
+  }
+  milliseconds = now.seconds * 1000 + now.nanoseconds / 1000000;
+  return true;
+}
+
+// Watches the listed copies' read calls; copies that end meanwhile are dropped. A copy whose
+// calls cannot be read, or all of them when the clock fails, stay listed, unwatched.
+void WatchCopies(CopiesFact& copies, int& clockError) {
+  std::int64_t firstReads[kMaxListedCopies];
+  bool told[kMaxListedCopies] = {};
   bool anyHolder = false;
-  for (;;) {
+  std::int64_t now = 0;
+  bool clockRead = Milliseconds(now, clockError);
+  const std::int64_t until = now + kWatchMilliseconds;
+  for (bool first = true;; first = false) {
     bool allTold = true;
     for (int i = 0; i < copies.listed; ++i) {
+      CopyFact& copy = copies.copies[i];
       if (told[i]) continue;
-      const long reads = ReadCalls(copies.copies[i].pid);
-      if (reads < 0 || firstReads[i] < 0) {
-        told[i] = true;
-        copies.copies[i].pid = -1;  // gone
-      } else if (reads - firstReads[i] > kHolderReads) {
-        told[i] = true;
-        copies.copies[i].role = CopyFact::HoldsMainLock;
+      const ReadCallsLook look = ReadCalls(copy.pid);
+      told[i] = true;
+      if (look.kind == ReadCallsLook::Gone) {
+        copy.pid = -1;
+      } else if (look.kind == ReadCallsLook::Failed || !clockRead) {
+        copy.role = CopyFact::Unwatched;
+        copy.error = look.kind == ReadCallsLook::Failed ? look.error : clockError;
+      } else if (first) {
+        firstReads[i] = look.calls;
+        told[i] = false;
+      } else if (look.calls - firstReads[i] > kHolderReads) {
+        copy.role = CopyFact::HoldsMainLock;
         anyHolder = true;
       } else {
-        allTold = false;
+        told[i] = false;
       }
+      allTold = allTold && told[i];
     }
     // The loop polls without pause, like every wait of this program; it ends within the moment.
-    if (allTold || Milliseconds() > until) break;
+    if (allTold || !clockRead) break;
+    clockRead = Milliseconds(now, clockError);
+    if (now > until) break;
   }
   int kept = 0;
   for (int i = 0; i < copies.listed; ++i) {
@@ -156,17 +186,12 @@ struct DirectoryRecord {
   char name[1];
 };
 
-}  // namespace
-
-void FindCopies(Facts& facts) {
-  CopiesFact& copies = facts.copies;
-  // On the stack, like every record of --status: a launch never touches them.
-  Self own;
-  if (!LookAtSelf(own, copies.error)) return;
+// Looks at every process /proc lists; false with the error when /proc cannot be read through.
+bool SearchProcesses(const Self& own, CopiesFact& copies) {
   const long processes = runtime::os::Open("/proc", O_RDONLY | O_DIRECTORY, 0);
   if (processes < 0) {
     copies.error = static_cast<int>(-processes);
-    return;
+    return false;
   }
   alignas(8) char records[8192];
   long length;
@@ -175,7 +200,8 @@ void FindCopies(Facts& facts) {
     for (long at = 0; at < length;) {
       const auto* record = reinterpret_cast<const DirectoryRecord*>(records + at);
       at += record->length;
-      const long pid = LeadingNumber(record->name);
+      const std::int64_t pid = NumberAt(std::string_view(
+          record->name, record->length - (record->name - reinterpret_cast<const char*>(record))));
       if (pid <= 0 || pid == own.pid || pid > INT32_MAX) continue;
       switch (LookAtProcess(own, static_cast<std::int32_t>(pid))) {
         case Match::Refused:
@@ -193,12 +219,28 @@ void FindCopies(Facts& facts) {
     }
   }
   runtime::os::Close(static_cast<int>(processes));
-  if (length < 0) {
-    copies.error = static_cast<int>(-length);
+  if (length < 0) copies.error = static_cast<int>(-length);
+  return length == 0;
+}
+
+}  // namespace
+
+void FindCopies(Facts& facts) {
+  CopiesFact& copies = facts.copies;
+  // On the stack, like every record of --status: a launch never touches them.
+  Self own;
+  long result = LookAtSelf(own);
+  // The kernel names the option in the mount table only where it hides something.
+  constexpr std::string_view kHiding = "hidepid=";
+  if (result >= 0) result = FileContains("/proc/self/mountinfo", kHiding);
+  copies.hidden = result == 1;
+  if (result < 0) {
+    copies.error = static_cast<int>(-result);
     return;
   }
+  if (!SearchProcesses(own, copies)) return;
   copies.searched = true;
-  WatchCopies(copies);
+  WatchCopies(copies, facts.clockError);
 }
 
 }  // namespace status

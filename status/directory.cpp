@@ -52,10 +52,16 @@ NumberFact ReadNumberFile(const char* name, bool missingIsCreated) {
   return fact;
 }
 
-std::int64_t Now() {
+// The time of day in seconds; false with the error when the clock fails.
+bool Now(std::int64_t& seconds, int& error) {
   runtime::os::TimeValue now{};
-  runtime::os::ClockGettime(CLOCK_REALTIME, now);
-  return now.seconds;
+  const long result = runtime::os::ClockGettime(CLOCK_REALTIME, now);
+  if (result < 0) {
+    error = static_cast<int>(-result);
+    return false;
+  }
+  seconds = now.seconds;
+  return true;
 }
 
 // Opens the name with flags (O_PATH: the name itself, not its content), runs look on the handle
@@ -69,7 +75,7 @@ long LookThrough(const char* name, int flags, Look look) {
   return result;
 }
 
-void LookAtLock(LockFact& lock, std::int64_t now) {
+void LookAtLock(LockFact& lock, const std::int64_t* now) {
   // O_PATH reaches the name itself, whatever it is, without reading it; a symbolic link is not
   // followed, since a launch's exclusive create fails on it too.
   runtime::os::FileStatus status{};
@@ -85,7 +91,8 @@ void LookAtLock(LockFact& lock, std::int64_t now) {
     return;
   }
   lock.kind = LockFact::Held;
-  lock.heldSeconds = now - status.modifiedSeconds;
+  lock.ageKnown = now != nullptr;
+  if (now != nullptr) lock.heldSeconds = *now - status.modifiedSeconds;
   lock.inode = status.inode;
   lock.modifiedSeconds = status.modifiedSeconds;
   lock.modifiedNanoseconds = status.modifiedNanoseconds;
@@ -113,10 +120,11 @@ void LookAtNumberFiles(Facts& facts) {
 }
 
 void LookAtLocks(Facts& facts) {
-  const std::int64_t now = Now();
+  std::int64_t now = 0;
+  const bool clockRead = Now(now, facts.clockError);
   for (LockFact* lock : {&facts.counterLock, &facts.mainLock}) {
     const LockFact before = *lock;
-    LookAtLock(*lock, now);
+    LookAtLock(*lock, clockRead ? &now : nullptr);
     lock->heldThroughout = before.kind == LockFact::Held && lock->kind == LockFact::Held &&
                            before.inode == lock->inode &&
                            before.modifiedSeconds == lock->modifiedSeconds &&

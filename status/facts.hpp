@@ -21,6 +21,7 @@ struct LockFact {
   enum Kind { Free, Held, Unknown } kind = Free;
   std::int64_t heldSeconds = 0;  // Held: now less the file's modification time
   int error = 0;                 // Unknown: the error number of the look
+  bool ageKnown = true;          // Held: false when the clock could not be read
   // Held: which file it is, to tell whether the lock changed hands between two looks.
   std::uint64_t inode = 0;
   std::int64_t modifiedSeconds = 0;
@@ -32,7 +33,9 @@ struct LockFact {
 // A copy of the program working in this directory on this host.
 struct CopyFact {
   std::int32_t pid;
-  enum Role { HoldsMainLock, Queued, CannotTell } role;
+  // Unwatched: its read calls could not be read (error), or the clock failed.
+  enum Role { HoldsMainLock, Queued, CannotTell, Unwatched } role;
+  int error = 0;
 };
 
 inline constexpr int kMaxListedCopies = 64;
@@ -43,7 +46,11 @@ struct CopiesFact {
   int count = 0;          // copies found, listed or not
   int listed = 0;         // the first ones, in `copies`
   CopyFact copies[kMaxListedCopies] = {};
-  int unexamined = 0;  // processes by this program's name whose directory could not be read
+  // Processes whose working directory, program or command line /proc refused to show: any of
+  // them may be a copy.
+  int unexamined = 0;
+  // /proc is mounted to hide other users' processes (hidepid).
+  bool hidden = false;
 };
 
 struct FileSystemFact {
@@ -59,6 +66,7 @@ struct Facts {
   LockFact mainLock{names::MainLock};
   CopiesFact copies;
   FileSystemFact fileSystem;
+  int clockError = 0;  // the error number of a clock that could not be read, or 0
 };
 
 }  // namespace status

@@ -74,7 +74,9 @@ void WriteLock(runtime::TextFile& file, const LockFact& lock) {
       line << "free";
       break;
     case LockFact::Held:
-      if (lock.heldSeconds >= 0) {
+      if (!lock.ageKnown) {
+        line << "held, for how long cannot be told";
+      } else if (lock.heldSeconds >= 0) {
         line << "held for " << lock.heldSeconds << " s";
       } else {
         line << "held, its time " << -lock.heldSeconds << " s in the future";
@@ -107,12 +109,16 @@ void WriteCopies(runtime::TextFile& file, const CopiesFact& copies) {
       case CopyFact::CannotTell:
         line << "waits for a lock; which one cannot be told";
         break;
+      case CopyFact::Unwatched:
+        line << "its read calls cannot be watched (error " << std::int64_t{copy.error} << ")";
+        break;
     }
   }
   if (copies.count > copies.listed) {
     Line(file) << "copies not listed: " << std::int64_t{copies.count - copies.listed};
   }
   Line(file) << "processes of other users not examined: " << std::int64_t{copies.unexamined};
+  if (copies.hidden) Line(file) << "processes of other users hidden: /proc is mounted hidepid";
 }
 
 void WriteFileSystem(runtime::TextFile& file, const FileSystemFact& fileSystem) {
@@ -156,21 +162,21 @@ const char* VerdictText(Verdict::Kind kind) {
       return "no lock is held";
     case Verdict::CopiesRunHere:
       return "not stale: copies of the program run here";
-    case Verdict::OtherHostsUnseen:
-      return "cannot tell: copies on other hosts cannot be seen";
-    case Verdict::CopiesUnseen:
-      return "cannot tell: not every process could be examined";
-    case Verdict::LocksUnseen:
-      return "cannot tell: a lock file could not be examined";
-    case Verdict::FileSystemUnseen:
-      return "cannot tell: the file system could not be examined";
-    case Verdict::LocksChanged:
-      return "cannot tell: a lock changed while copies were sought";
+    case Verdict::CannotTell:
+      return "cannot tell";
     case Verdict::Stale:
       return "stale: no copy of the program runs here";
   }
   return "";
 }
+
+// The reasons for a verdict that cannot tell, by the bits of Doubt in their order.
+constexpr const char* kDoubtTexts[kDoubtCount] = {
+    "copies on other hosts cannot be seen", "the file system could not be examined",
+    "the processes could not be searched",  "/proc hides processes of other users",
+    "not every process could be examined",  "a lock changed while copies were sought",
+    "the clock could not be read",          "a lock file could not be examined",
+};
 
 }  // namespace
 
@@ -181,7 +187,13 @@ void WriteStatusLines(runtime::TextFile& file, const Facts& facts, const Verdict
   WriteLock(file, facts.mainLock);
   WriteCopies(file, facts.copies);
   WriteFileSystem(file, facts.fileSystem);
+  if (facts.clockError != 0) {
+    Line(file) << "clock: cannot be read (error " << std::int64_t{facts.clockError} << ")";
+  }
   Line(file) << "verdict: " << VerdictText(verdict.kind);
+  for (int i = 0; i < kDoubtCount; ++i) {
+    if ((verdict.doubts & (1u << i)) != 0) Line(file) << "reason: " << kDoubtTexts[i];
+  }
   for (int i = 0; i < verdict.rowCount; ++i) {
     Line(file) << "recovery: RECOVERY, killed " << RowText(verdict.rows[i]);
   }

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 
 #include "runtime/system_calls.hpp"
+#include "status/text_search.hpp"
 
 namespace status {
 
@@ -25,8 +26,49 @@ long ReadSmallFile(const char* path, char* bytes, std::size_t size) {
   return result < 0 ? result : static_cast<long>(length);
 }
 
+long IdentityOf(const char* path, FileIdentity& identity) {
+  // O_PATH: the file itself, whatever its permissions, without reading it.
+  const long handle = runtime::os::Open(path, O_PATH, 0);
+  if (handle < 0) return handle;
+  runtime::os::FileStatus status{};
+  const long result = runtime::os::Fstat(static_cast<int>(handle), status);
+  runtime::os::Close(static_cast<int>(handle));
+  identity = {status.device, status.inode};
+  return result < 0 ? result : 0;
+}
+
 long ReadLink(const char* path, char* text, std::size_t size) {
   return runtime::os::Readlinkat(AT_FDCWD, path, text, size);
+}
+
+std::int64_t NumberField(std::string_view record, std::string_view name) {
+  std::size_t at = Find(record, name);
+  while (at != std::string_view::npos && at != 0 && record[at - 1] != '\n') {
+    at = Find(record, name, at + 1);
+  }
+  if (at == std::string_view::npos) return -1;
+  at += name.size();
+  while (at < record.size() && (record[at] == ' ' || record[at] == '\t')) ++at;
+  return NumberAt(record, at);
+}
+
+long FileContains(const char* path, std::string_view text) {
+  const long handle = runtime::os::Open(path, O_RDONLY, 0);
+  if (handle < 0) return handle;
+  char bytes[4096];
+  std::size_t kept = 0;  // the end of the bytes before, where the text may start
+  long result;
+  bool found = false;
+  while (!found && (result = runtime::os::Read(static_cast<int>(handle), bytes + kept,
+                                               sizeof bytes - kept)) > 0) {
+    const std::size_t length = kept + static_cast<std::size_t>(result);
+    found = Find(std::string_view(bytes, length), text) != std::string_view::npos;
+    kept = length < text.size() ? length : text.size() - 1;
+    for (std::size_t at = 0; at < kept; ++at) bytes[at] = bytes[length - kept + at];
+  }
+  runtime::os::Close(static_cast<int>(handle));
+  if (found) return 1;
+  return result < 0 ? result : 0;
 }
 
 }  // namespace status

@@ -1,6 +1,7 @@
 #pragma once
 
-// Reading the records of /proc: small files and symbolic links, by paths built in place.
+// Reading the records of /proc: small files, symbolic links and whole files searched, by paths
+// built in place.
 
 #include <cstddef>
 #include <cstdint>
@@ -41,7 +42,30 @@ ProcPath ProcessFile(std::int32_t pid, std::string_view name);
 // number.
 long ReadSmallFile(const char* path, char* bytes, std::size_t size);
 
+// Which file a path reaches: the device it lies on and its inode number. Two paths reach the
+// same file exactly when both are equal, whatever names, links or mounts lead there.
+struct FileIdentity {
+  std::uint64_t device;
+  std::uint64_t inode;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the file a path reaches, symbolic links followed (the links of /proc too,
+// which reach a process's directory or program even when its path is gone): 0, or the negated
+// error number.
+long IdentityOf(const char* path, FileIdentity& identity);
+
 // The target of a symbolic link: its length, or the negated error number.
 long ReadLink(const char* path, char* text, std::size_t size);
+
+// The number of a field of a /proc record of "name: value" lines ("syscr: 12" of
+// /proc/PID/io, "Threads:\t1" of /proc/PID/status), in 64 bits on every processor: a copy that
+// holds the main lock passes 2^31 read calls within a day. -1 when the record has no such field
+// at the start of a line or its value is no number that fits.
+std::int64_t NumberField(std::string_view record, std::string_view name);
+
+// Whether a file holds a text anywhere (read through, in pieces): 1 or 0, or the negated error
+// number.
+long FileContains(const char* path, std::string_view text);
 
 }  // namespace status

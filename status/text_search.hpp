@@ -4,6 +4,7 @@
 // the exceptions of substr, nor, built for size, the library's comparison out of line.
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace status {
@@ -14,6 +15,11 @@ inline bool SameText(std::string_view one, std::string_view other) {
     if (one[at] != other[at]) return false;
   }
   return true;
+}
+
+// The length bytes of text from start on; substr without its exception.
+inline std::string_view Piece(std::string_view text, std::size_t start, std::size_t length) {
+  return std::string_view(text.data() + start, length);
 }
 
 // The first place of piece in text at or after from, or npos.
@@ -33,11 +39,17 @@ inline std::string_view LastComponent(std::string_view path) {
   return std::string_view(path.data() + start, path.size() - start);
 }
 
-// The decimal number that a zero-terminated text starts with; -1 when it starts with none.
-inline long LeadingNumber(const char* text) {
-  if (*text < '0' || *text > '9') return -1;
-  long value = 0;
-  for (; *text >= '0' && *text <= '9'; ++text) value = value * 10 + (*text - '0');
+// The decimal number that text holds from at on, up to the first byte that is no digit, in 64
+// bits on every processor (the counts of /proc outgrow 32); -1 when no digit stands there or
+// the value does not fit.
+inline std::int64_t NumberAt(std::string_view text, std::size_t at = 0) {
+  std::int64_t value = -1;
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+    const int digit = text[at] - '0';
+    if (value < 0) value = 0;
+    if (value > (INT64_MAX - digit) / 10) return -1;
+    value = value * 10 + digit;
+  }
   return value;
 }
 

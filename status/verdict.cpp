@@ -42,6 +42,25 @@ void ChooseRows(const Facts& facts, Verdict& verdict) {
   }
 }
 
+// Everything that could hide a copy from the search.
+unsigned DoubtsOf(const Facts& facts) {
+  const auto changed = [](const LockFact& lock) {
+    return lock.kind == LockFact::Held && !lock.heldThroughout;
+  };
+  unsigned found = 0;
+  if (facts.fileSystem.kind == FileSystemFact::Shared) found |= kOtherHosts;
+  if (facts.fileSystem.kind == FileSystemFact::Unknown) found |= kFileSystemUnseen;
+  if (!facts.copies.searched) found |= kProcessesUnsearched;
+  if (facts.copies.hidden) found |= kProcessesHidden;
+  if (facts.copies.unexamined > 0) found |= kProcessesUnexamined;
+  if (changed(facts.counterLock) || changed(facts.mainLock)) found |= kLocksChanged;
+  if (facts.clockError != 0) found |= kClockFailed;
+  if (facts.counterLock.kind == LockFact::Unknown || facts.mainLock.kind == LockFact::Unknown) {
+    found |= kLocksUnseen;
+  }
+  return found;
+}
+
 }  // namespace
 
 Verdict Judge(const Facts& facts) {
@@ -50,24 +69,19 @@ Verdict Judge(const Facts& facts) {
       facts.counterLock.kind == LockFact::Held || facts.mainLock.kind == LockFact::Held;
   const bool anyUnknown =
       facts.counterLock.kind == LockFact::Unknown || facts.mainLock.kind == LockFact::Unknown;
-  if (!anyHeld) {
-    verdict.kind = anyUnknown ? Verdict::LocksUnseen : Verdict::NoLockHeld;
+  verdict.doubts = DoubtsOf(facts);
+  if (!anyHeld && !anyUnknown) {
+    verdict.kind = Verdict::NoLockHeld;
   } else if (facts.copies.count > 0) {
     verdict.kind = Verdict::CopiesRunHere;
-  } else if (facts.fileSystem.kind == FileSystemFact::Shared) {
-    verdict.kind = Verdict::OtherHostsUnseen;
-  } else if (facts.fileSystem.kind == FileSystemFact::Unknown) {
-    verdict.kind = Verdict::FileSystemUnseen;
-  } else if (!facts.copies.searched || facts.copies.unexamined > 0) {
-    verdict.kind = Verdict::CopiesUnseen;
-  } else if ((facts.counterLock.kind == LockFact::Held && !facts.counterLock.heldThroughout) ||
-             (facts.mainLock.kind == LockFact::Held && !facts.mainLock.heldThroughout)) {
-    verdict.kind = Verdict::LocksChanged;
+  } else if (verdict.doubts != 0) {
+    verdict.kind = Verdict::CannotTell;
   } else {
     verdict.kind = Verdict::Stale;
     verdict.exitStatus |= kStaleLockStatus;
     ChooseRows(facts, verdict);
   }
+  if (verdict.kind != Verdict::CannotTell) verdict.doubts = 0;
   // A launch would stop on the limit or the counter, or a lock file could not be looked at.
   const bool limitBad = facts.limit.kind != NumberFact::Number;
   const bool countBad =

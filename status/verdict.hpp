@@ -21,17 +21,29 @@ enum class RecoveryRow {
 inline constexpr int kStaleLockStatus = 1;
 inline constexpr int kUnreadableFileStatus = 2;
 
+// Why a held lock cannot be called stale although no copy was seen: what could not be seen or
+// identified. Bits of Verdict::doubts, written in this order.
+enum Doubt : unsigned {
+  kOtherHosts = 1u << 0,           // the file system is shared with other hosts
+  kFileSystemUnseen = 1u << 1,     // the kind of file system could not be found
+  kProcessesUnsearched = 1u << 2,  // /proc (or this process's own entry) could not be read
+  kProcessesHidden = 1u << 3,      // /proc is mounted to hide other users' processes
+  kProcessesUnexamined = 1u << 4,  // some process's directory or program could not be looked at
+  kLocksChanged = 1u << 5,         // a lock was taken or changed while copies were sought
+  kClockFailed = 1u << 6,          // the clock could not be read
+  kLocksUnseen = 1u << 7,          // a lock file could not be examined
+};
+inline constexpr int kDoubtCount = 8;
+
 struct Verdict {
   enum Kind {
-    NoLockHeld,        // neither lock file exists
-    CopiesRunHere,     // a lock is held and copies work here: not stale
-    OtherHostsUnseen,  // no copy here, but the file system is shared with other hosts
-    CopiesUnseen,      // no copy seen, but processes could not be examined, or /proc not read
-    LocksUnseen,       // no lock seen held, but a lock file could not be examined
-    FileSystemUnseen,  // no copy here, but the kind of file system could not be found
-    LocksChanged,      // no copy seen, but a lock was taken or changed while copies were sought
-    Stale,             // a lock is held and no copy of the program runs here
+    NoLockHeld,     // neither lock file exists
+    CopiesRunHere,  // a lock is held and copies work here: not stale
+    // a lock is or may be held and no copy was seen, but one might run unseen: the doubts
+    CannotTell,
+    Stale,  // a lock is held and no copy of the program can be running here
   } kind;
+  unsigned doubts = 0;  // CannotTell: the Doubt bits
   // Stale: the matching rows; two when the count does not tell them apart.
   RecoveryRow rows[2];
   int rowCount = 0;

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "runtime/io_result.hpp"
 #include "runtime/text_file.hpp"
 #include "status/lines.hpp"
+#include "status/proc_files.hpp"
 #include "status/verdict.hpp"
 #include "tests/support/scratch_directory.hpp"
 
@@ -35,6 +37,7 @@ struct VerdictCase {
   Verdict::Kind kind;
   std::vector<RecoveryRow> rows;
   int status;
+  unsigned doubts = 0;
 };
 
 Facts With(Facts facts, void (*change)(Facts&)) {
@@ -54,40 +57,46 @@ const VerdictCase kVerdictCases[] = {
           [](Facts& f) {
             f.fileSystem = {FileSystemFact::Shared, "NFS"};
           }),
-     Verdict::OtherHostsUnseen,
+     Verdict::CannotTell,
      {},
-     0},
+     0,
+     kOtherHosts},
     {"FileSystemUnknown",
      With(NumbersAndLocks(3, 2, false, true),
           [](Facts& f) {
             f.fileSystem = {FileSystemFact::Unknown, nullptr, 13};
           }),
-     Verdict::FileSystemUnseen,
+     Verdict::CannotTell,
      {},
-     0},
+     0,
+     kFileSystemUnseen},
     {"ProcessesUnexamined",
      With(NumbersAndLocks(3, 2, false, true), [](Facts& f) { f.copies.unexamined = 2; }),
-     Verdict::CopiesUnseen,
+     Verdict::CannotTell,
      {},
-     0},
+     0,
+     kProcessesUnexamined},
     {"ProcessesNotSearched",
      With(NumbersAndLocks(3, 2, false, true), [](Facts& f) { f.copies.searched = false; }),
-     Verdict::CopiesUnseen,
+     Verdict::CannotTell,
      {},
-     0},
+     0,
+     kProcessesUnsearched},
     {"LockTakenWhileCopiesWereSought",
      With(NumbersAndLocks(3, 2, false, true), [](Facts& f) { f.mainLock.heldThroughout = false; }),
-     Verdict::LocksChanged,
+     Verdict::CannotTell,
      {},
-     0},
+     0,
+     kLocksChanged},
     {"LockUnexamined",
      With(NumbersAndLocks(3, 3, false, false),
           [](Facts& f) {
             f.counterLock = {names::CounterLock, LockFact::Unknown, 0, 13};
           }),
-     Verdict::LocksUnseen,
+     Verdict::CannotTell,
      {},
-     2},
+     2,
+     kLocksUnseen},
     {"CounterLockCountRight",
      NumbersAndLocks(3, 3, true, false),
      Verdict::Stale,
@@ -151,6 +160,7 @@ TEST_P(StatusVerdictTest, JudgesTheFacts) {
   EXPECT_EQ(verdict.kind, test.kind);
   EXPECT_EQ(std::vector<RecoveryRow>(verdict.rows, verdict.rows + verdict.rowCount), test.rows);
   EXPECT_EQ(verdict.exitStatus, test.status);
+  EXPECT_EQ(verdict.doubts, test.doubts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StatusVerdictTest, testing::ValuesIn(kVerdictCases),
@@ -176,14 +186,13 @@ TEST(StatusLinesTest, WritesTheRarerFactsInTheirForms) {
   facts.counterLock = {names::CounterLock, LockFact::Held, -5};
   facts.mainLock = {names::MainLock, LockFact::Unknown, 0, 13};
   facts.copies.count = kMaxListedCopies + 3;
-  facts.copies.listed = 2;
+  facts.copies.listed = 3;
   facts.copies.copies[0] = {7, CopyFact::HoldsMainLock};
   facts.copies.copies[1] = {2147483647, CopyFact::CannotTell};
+  facts.copies.copies[2] = {9, CopyFact::Unwatched, 2};
   facts.copies.unexamined = 12;
   facts.fileSystem = {FileSystemFact::Shared, "FUSE"};
-  Verdict verdict{};
-  verdict.kind = Verdict::OtherHostsUnseen;
-  EXPECT_EQ(Rendered(facts, verdict),
+  EXPECT_EQ(Rendered(facts, Judge(facts)),
             "limit: missing (a launch stops with 2)\n"
             "count: cannot be read (a launch stops with 13)\n"
             "cur.mutex: held, its time 5 s in the future\n"
@@ -191,10 +200,48 @@ TEST(StatusLinesTest, WritesTheRarerFactsInTheirForms) {
             "copies running here: 67\n"
             "copy 7: holds the main lock\n"
             "copy 2147483647: waits for a lock; which one cannot be told\n"
-            "copies not listed: 65\n"
+            "copy 9: its read calls cannot be watched (error 2)\n"
+            "copies not listed: 64\n"
             "processes of other users not examined: 12\n"
             "file system: shared (FUSE); copies on other hosts cannot be seen\n"
-            "verdict: cannot tell: copies on other hosts cannot be seen\n");
+            "verdict: not stale: copies of the program run here\n");
+}
+
+// What could not be seen is said where it was looked for, and each doubt again as a reason of
+// the verdict, one line each.
+TEST(StatusLinesTest, GivesEveryReasonOfAVerdictThatCannotTell) {
+  Facts facts = NumbersAndLocks(3, 2, false, true);
+  facts.counterLock = {names::CounterLock, LockFact::Unknown, 0, 13};
+  facts.mainLock.ageKnown = false;
+  facts.mainLock.heldThroughout = false;
+  facts.copies.unexamined = 4;
+  facts.copies.hidden = true;
+  facts.fileSystem = {FileSystemFact::Shared, "NFS"};
+  facts.clockError = 38;
+  EXPECT_EQ(Rendered(facts, Judge(facts)),
+            "limit: 3\n"
+            "count: 2\n"
+            "cur.mutex: cannot be examined (error 13)\n"
+            "base.mutex: held, for how long cannot be told\n"
+            "copies running here: 0\n"
+            "processes of other users not examined: 4\n"
+            "processes of other users hidden: /proc is mounted hidepid\n"
+            "file system: shared (NFS); copies on other hosts cannot be seen\n"
+            "clock: cannot be read (error 38)\n"
+            "verdict: cannot tell\n"
+            "reason: copies on other hosts cannot be seen\n"
+            "reason: /proc hides processes of other users\n"
+            "reason: not every process could be examined\n"
+            "reason: a lock changed while copies were sought\n"
+            "reason: the clock could not be read\n"
+            "reason: a lock file could not be examined\n");
+  facts.fileSystem = {FileSystemFact::Unknown, nullptr, 38};
+  facts.copies.searched = false;
+  EXPECT_TRUE(Rendered(facts, Judge(facts))
+                  .find("verdict: cannot tell\n"
+                        "reason: the file system could not be examined\n"
+                        "reason: the processes could not be searched\n"
+                        "reason: /proc hides") != std::string::npos);
 }
 
 TEST(StatusLinesTest, SaysWhatCouldNotBeSearched) {
@@ -213,22 +260,9 @@ TEST(StatusLinesTest, SaysWhatCouldNotBeSearched) {
             "verdict: no lock is held\n");
 }
 
-// Every verdict has its own text, and the stale one its rows.
-TEST(StatusLinesTest, NamesEveryVerdictAndRow) {
-  const std::pair<Verdict::Kind, const char*> kinds[] = {
-      {Verdict::CopiesUnseen, "cannot tell: not every process could be examined"},
-      {Verdict::LocksUnseen, "cannot tell: a lock file could not be examined"},
-      {Verdict::FileSystemUnseen, "cannot tell: the file system could not be examined"},
-      {Verdict::LocksChanged, "cannot tell: a lock changed while copies were sought"},
-      {Verdict::CopiesRunHere, "not stale: copies of the program run here"},
-  };
+// The stale verdict names its rows.
+TEST(StatusLinesTest, NamesTheRowsOfAStaleVerdict) {
   const Facts facts = NumbersAndLocks(1, 1, false, false);
-  for (const auto& [kind, text] : kinds) {
-    Verdict verdict{};
-    verdict.kind = kind;
-    const std::string output = Rendered(facts, verdict);
-    EXPECT_TRUE(output.ends_with(std::string("\nverdict: ") + text + "\n")) << output;
-  }
   Verdict stale{};
   stale.kind = Verdict::Stale;
   stale.rows[0] = RecoveryRow::RecordingAfterWrite;
@@ -239,6 +273,26 @@ TEST(StatusLinesTest, NamesEveryVerdictAndRow) {
           .ends_with("\nverdict: stale: no copy of the program runs here\n"
                      "recovery: RECOVERY, killed while recording, after writing the count\n"
                      "recovery: RECOVERY, killed while recording, before writing the count\n"));
+}
+
+// The records of /proc that --status parses, in the forms the kernel writes them. The counts
+// outgrow 32 bits on every processor: a holder reads tens of thousands of times a second.
+TEST(ProcRecordsTest, ReadsTheNumberOfAField) {
+  const std::tuple<std::string_view, std::string_view, std::int64_t> cases[] = {
+      {"rchar: 12\nwchar: 0\nsyscr: 3\nsyscw: 0\n", "syscr:", 3},
+      {"rchar: 1\nwchar: 0\nsyscr: 3000000000\nsyscw: 0\n", "syscr:", 3000000000},
+      {"syscr: 9223372036854775807\n", "syscr:", INT64_MAX},
+      // Past 64 bits: no count, not a wrapped one.
+      {"syscr: 18446744073709551615\n", "syscr:", -1},
+      {"rchar: 5\nwchar: 0\nsyscw: 0\n", "syscr:", -1},
+      {"rchar: 5\nxsyscr: 7\n", "syscr:", -1},  // only at the start of a line
+      {"", "syscr:", -1},
+      {"syscr: \n", "syscr:", -1},
+      {"Name:\tbash\nThreads:\t44\nSigQ:\t0/1\n", "Threads:", 44},
+  };
+  for (const auto& [record, name, value] : cases) {
+    EXPECT_EQ(NumberField(record, name), value) << record;
+  }
 }
 
 }  // namespace

@@ -48,8 +48,10 @@ struct Report {
   int status = -1;
 };
 
+// Runs --status; options with arguments of their own run it through another program (such as
+// unshare), whose arguments then name the program and the option.
 Report RunStatus(const ScratchDirectory& directory, ChildOptions options = {}) {
-  options.arguments = {"--status"};
+  if (options.arguments.empty()) options.arguments = {"--status"};
   auto child = StartCopy(directory, OutputKind::File, options);
   const auto ending = child->Wait(kLongWait);
   EXPECT_TRUE(ending && ending->exited) << "--status did not end";
@@ -206,6 +208,25 @@ TEST(StatusTest, TellsHowLongALockHasBeenHeld) {
   EXPECT_LE(std::stol(match[1]), 3600 + 600);
 }
 
+// A clock that cannot be read (a 32-bit time call refused by a filter, say) leaves a lock's age
+// and the copies' roles unknown: the look ends all the same, and cannot tell.
+TEST(StatusTest, CannotTellWhenTheClockFails) {
+  if (kProgramEmulated) GTEST_SKIP() << "strace would fail the emulator's own clock calls";
+  ScratchDirectory directory;
+  directory.Write("cnt.dat", "1\n");
+  directory.Write("base.mutex", "");
+  const Report report =
+      RunStatus(directory, ChildOptions{.arguments = {"--status"},
+                                        .traceOptions = {"-e", "inject=%clock:error=ENOSYS"}});
+  EXPECT_TRUE(Matches(report.output,
+                      {"limit: 1", "count: missing, a launch creates it from the limit",
+                       "cur\\.mutex: free", "base\\.mutex: held, for how long cannot be told",
+                       kNoCopies, kNoneUnexamined, kLocal, "clock: cannot be read \\(error 38\\)",
+                       "verdict: cannot tell", "reason: the clock could not be read"}))
+      << report.output;
+  EXPECT_EQ(report.status, 0);
+}
+
 // Files, names and times of everything in the directory.
 std::map<std::string, std::string> Snapshot(const ScratchDirectory& directory) {
   std::map<std::string, std::string> snapshot;
@@ -275,12 +296,20 @@ TEST(StatusTest, TouchesNothing) {
 }
 
 // Polls --status until its whole output matches, since which copy a look catches doing what
-// depends on scheduling; fails with the last report when the deadline passes first.
+// depends on scheduling; fails with the last report when the deadline passes first. Callers wait
+// while a copy they started runs, so every look is judged on the one dangerous answer: a stale
+// verdict fails at once, whatever a later look would say.
 Report WaitForStatus(const ScratchDirectory& directory, const std::vector<std::string>& expected,
-                     int status) {
+                     int status, ChildOptions options = {}) {
   const auto until = std::chrono::steady_clock::now() + kLongWait;
   for (;;) {
-    Report report = RunStatus(directory);
+    Report report = RunStatus(directory, options);
+    if (report.output.find("\nverdict: stale") != std::string::npos ||
+        (report.status >= 0 && (report.status & 1) != 0)) {
+      ADD_FAILURE() << "a lock called stale while a copy runs, status " << report.status << ":\n"
+                    << report.output;
+      return report;
+    }
     if (Matches(report.output, expected) && report.status == status) return report;
     if (std::chrono::steady_clock::now() > until) {
       ADD_FAILURE() << "last report, status " << report.status << ":\n" << report.output;
@@ -409,9 +438,113 @@ TEST_F(StatusOfCopiesTest, AnotherUsersCopyIsCountedNotGuessed) {
                       {"limit: 3", "count: 2", std::string("cur\\.mutex: (free|") + kHeld + ")",
                        std::string("base\\.mutex: ") + kHeld, kNoCopies,
                        "processes of other users not examined: [1-9][0-9]*", kLocal,
-                       "verdict: cannot tell: not every process could be examined"}))
+                       "verdict: cannot tell", "reason: not every process could be examined"}))
       << report.output;
   EXPECT_EQ(report.status, 0);
+}
+
+// The report while the one copy a test started holds the main lock (limit 3, one launch
+// recorded): the copy found, with its role, and nothing called stale.
+std::vector<std::string> HolderFound(pid_t holder,
+                                     const std::string& role = "holds the main lock") {
+  return Concatenated({{"limit: 3", "count: 2", std::string("cur\\.mutex: (free|") + kHeld + ")",
+                        std::string("base\\.mutex: ") + kHeld},
+                       CopyLines({{holder, role}}),
+                       {kNoneUnexamined, kLocal, kNotStale}});
+}
+
+// A copy is known by what it runs, not by the name of its file. An upgrade renames a new
+// program over the old one, or a rebuild deletes it, while copies wait: those copies' programs
+// are then files without a name, and still copies.
+TEST_F(StatusOfCopiesTest, FindsACopyWhoseProgramFileWasReplacedOrDeleted) {
+  for (const bool renamedOver : {true, false}) {
+    SCOPED_TRACE(renamedOver ? "renamed over" : "deleted");
+    ScratchDirectory programs;
+    const std::string program = programs.PathOf("launch-limiter");
+    std::filesystem::copy_file(LAUNCH_LIMITER_PROGRAM, program);
+    auto holder = StartCopy(directory_, OutputKind::Terminal, ChildOptions{.program = program});
+    ASSERT_TRUE(holder->WaitForOutputContaining(M3(2))) << holder->Output();
+    if (renamedOver) {
+      // Another build: the same program with bytes added, so another file and other contents.
+      const std::string upgrade = programs.PathOf("launch-limiter.new");
+      std::filesystem::copy_file(LAUNCH_LIMITER_PROGRAM, upgrade);
+      std::ofstream(upgrade, std::ios::app) << "another build";
+      std::filesystem::rename(upgrade, program);
+    } else {
+      std::filesystem::remove(program);
+    }
+    WaitForStatus(directory_, HolderFound(holder->pid()), 0);
+    holder->KillAndReap();
+    for (const char* name : {"cur.mutex", "base.mutex", "cur.dat"}) {
+      if (directory_.Exists(name)) directory_.Remove(name);
+    }
+  }
+}
+
+// Started through a link of another name, a copy has another command name.
+TEST_F(StatusOfCopiesTest, FindsACopyStartedUnderAnotherName) {
+  ScratchDirectory links;
+  const std::string link = links.PathOf("job-gate");
+  std::filesystem::create_symlink(LAUNCH_LIMITER_PROGRAM, link);
+  auto holder = StartCopy(directory_, OutputKind::Terminal, ChildOptions{.program = link});
+  ASSERT_TRUE(holder->WaitForOutputContaining(M3(2))) << holder->Output();
+  WaitForStatus(directory_, HolderFound(holder->pid()), 0);
+}
+
+// A copy in another mount namespace reaches this directory through a bind mount, under another
+// path: the same directory all the same.
+TEST_F(StatusOfCopiesTest, FindsACopyThatReachesTheDirectoryThroughAnotherMount) {
+  if (!CanSwitchUser()) GTEST_SKIP() << "needs root to mount";
+  ScratchDirectory mountPoint;
+  auto holder = StartCopy(
+      directory_, OutputKind::Terminal,
+      ChildOptions{.program = "unshare",
+                   .arguments = {"--mount", "--propagation", "private", "sh", "-c",
+                                 "mount --bind \"$0\" \"$1\" && cd \"$1\" && exec \"$2\"",
+                                 directory_.path(), mountPoint.path(), LAUNCH_LIMITER_PROGRAM}});
+  ASSERT_TRUE(holder->WaitForOutputContaining(M3(2))) << holder->Output();
+  WaitForStatus(directory_, HolderFound(holder->pid()), 0);
+}
+
+// A copy whose record of read calls cannot be read (here an empty file mounted over it, in a
+// namespace of the look's own) is still a copy; only its role cannot be watched.
+TEST_F(StatusOfCopiesTest, KeepsACopyWhoseReadCallsCannotBeRead) {
+  if (!CanSwitchUser()) GTEST_SKIP() << "needs root to mount";
+  auto holder = StartHolder();
+  ScratchDirectory scratch;
+  scratch.Write("empty", "");
+  WaitForStatus(directory_,
+                HolderFound(holder->pid(), "its read calls cannot be watched \\(error 22\\)"), 0,
+                ChildOptions{.program = "unshare",
+                             .arguments = {"--mount", "--propagation", "private", "sh", "-c",
+                                           "mount --bind \"$0\" \"/proc/$1/io\" && exec \"$2\" "
+                                           "--status",
+                                           scratch.PathOf("empty"), std::to_string(holder->pid()),
+                                           LAUNCH_LIMITER_PROGRAM}});
+}
+
+// With /proc mounted to hide other users' processes (in a namespace of the look's own), another
+// user's copy is not even listed: the look cannot tell, and never calls its lock stale.
+TEST_F(StatusOfCopiesTest, CannotTellWhereProcHidesOtherUsersCopies) {
+  if (!CanSwitchUser()) GTEST_SKIP() << "needs root to mount and to run a copy as another user";
+  const std::string program = CopyProgramInto(directory_);
+  auto holder = StartCopy(directory_, OutputKind::Terminal, ChildOptions{.program = program});
+  ASSERT_TRUE(holder->WaitForOutputContaining(M3(2))) << holder->Output();
+  // The other user looks into the directory.
+  ASSERT_EQ(chown(directory_.path().c_str(), kNobody, kNobody), 0);
+  WaitForStatus(
+      directory_,
+      {"limit: 3", "count: 2", std::string("cur\\.mutex: (free|") + kHeld + ")",
+       std::string("base\\.mutex: ") + kHeld, kNoCopies,
+       "processes of other users not examined: \\d+",
+       "processes of other users hidden: /proc is mounted hidepid", kLocal, "verdict: cannot tell",
+       "reason: /proc hides processes of other users"},
+      0,
+      ChildOptions{.program = "unshare",
+                   .arguments = {"--mount", "--propagation", "private", "sh", "-c",
+                                 "mount -t proc -o hidepid=2 proc /proc && exec setpriv "
+                                 "--reuid=65534 --regid=65534 --clear-groups \"$0\" --status",
+                                 program}});
 }
 
 }  // namespace
