@@ -507,7 +507,8 @@ TEST(LaunchTest, TheWaitHoldsTheCounterLockOnlyInsideItsBlock) {
     const int nowhere = open("/dev/null", O_WRONLY);
     if (nowhere < 0 || dup2(nowhere, 1) < 0 || chdir(directory.path().c_str()) != 0) _exit(120);
     ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
-    execl(LAUNCH_LIMITER_PROGRAM_FILE, LAUNCH_LIMITER_PROGRAM_FILE, nullptr);
+    const std::string program = LAUNCH_LIMITER_PROGRAM_FILE;
+    execl(program.c_str(), program.c_str(), nullptr);
     _exit(121);
   }
   int status = 0;
