@@ -18,8 +18,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # fixed address does not need. -msym32: every symbol lies below 2 GiB (the program is linked at
 # 0x400000), so an address takes two instructions to load instead of six. Integer division keeps
 # the compiler's check for a zero divisor, which traps into SIGFPE as on x86.
-set(CMAKE_C_FLAGS_INIT "-mno-abicalls -fno-pic -msym32")
-set(CMAKE_CXX_FLAGS_INIT "-mno-abicalls -fno-pic -msym32")
+# The backtrace finds a frame's record from the one instruction that makes the frame
+# (runtime/platform/mips64el/processor_layout.hpp): a frame that grows at run time would make
+# another, so the build refuses alloca and arrays of run-time size.
+set(CMAKE_C_FLAGS_INIT "-mno-abicalls -fno-pic -msym32 -Werror=vla -Werror=alloca")
+set(CMAKE_CXX_FLAGS_INIT "-mno-abicalls -fno-pic -msym32 -Werror=vla -Werror=alloca")
 set(CMAKE_ASM_FLAGS_INIT "-mno-abicalls -fno-pic -msym32")
 # The C library's start files are shared-library code: the compiler checks build a library
 # instead of linking a program against them.

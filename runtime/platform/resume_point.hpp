@@ -5,14 +5,14 @@
 
 #include <cstdint>
 
-#include "processor_layout.hpp"
+#include "resume_point_layout.h"
 
 namespace runtime::platform {
 
 // What a routine needs to go on after SaveResumePoint: return address, stack pointer and the
-// registers that a call preserves (resume_point.S gives the layout).
+// registers that a call preserves, laid out as the processor's resume_point_layout.h says.
 struct ResumePoint {
-  std::uintptr_t words[kResumePointWords];
+  std::uintptr_t words[RESUME_POINT_SIZE / sizeof(std::uintptr_t)];
 };
 
 }  // namespace runtime::platform

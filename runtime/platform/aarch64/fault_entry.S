@@ -4,14 +4,13 @@
 // faulting address becomes the return address, so that HandleRunTimeError runs as if the
 // faulting instruction had called it.
 
-        .text
-        .globl  EnterHandleRunTimeError
-        .type   EnterHandleRunTimeError, %function
-EnterHandleRunTimeError:
+#include "runtime/platform/assembly.h"
+
+        ROUTINE(EnterHandleRunTimeError)
         mov     x30, x1
         mov     x9, sp
         and     sp, x9, #-16
         b       HandleRunTimeError
-        .size   EnterHandleRunTimeError, .-EnterHandleRunTimeError
+        END_ROUTINE(EnterHandleRunTimeError)
 
-        .section .note.GNU-stack,"",%progbits
+        NO_EXECUTABLE_STACK

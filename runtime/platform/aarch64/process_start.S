@@ -2,11 +2,9 @@
 // argument vector and, after its null, the environment vector; main gets the three and never
 // returns (it runs ProcessEntry). The stack pointer is 16-byte aligned already.
 
-        .text
-        .globl  _start
-        .type   _start, %function
-_start:
-        .cfi_startproc
+#include "runtime/platform/assembly.h"
+
+        UNWOUND_ROUTINE(_start)
         .cfi_undefined x30
         mov     x29, #0  // the outermost frame
         mov     x30, #0
@@ -16,7 +14,6 @@ _start:
         add     x2, x2, #8
         bl      main
         udf     #0
-        .cfi_endproc
-        .size   _start, .-_start
+        END_UNWOUND_ROUTINE(_start)
 
-        .section .note.GNU-stack,"",%progbits
+        NO_EXECUTABLE_STACK

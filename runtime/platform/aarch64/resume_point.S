@@ -1,51 +1,43 @@
-// SaveResumePoint(point) returns 0 and keeps in point what the routine that called it needs to
-// go on: its stack pointer, the return address and the registers a call preserves.
-// ResumeAt(point) makes that call of SaveResumePoint return a second time, with 1. The routine
-// that saved the point must still be running.
+// SaveResumePoint and ResumeAt on aarch64 (runtime/platform/resume_point.hpp); the layout of a
+// point: resume_point_layout.h.
 //
-// Layout of a point: return address (x30), stack pointer, x29, x19 to x28, d8 to d15.
+// Layout of a point: resume_point_layout.h (x30 and the stack pointer as one pair).
 
-        .text
-        .globl  SaveResumePoint
-        .type   SaveResumePoint, %function
-SaveResumePoint:
-        .cfi_startproc
+#include "runtime/platform/assembly.h"
+#include "resume_point_layout.h"
+
+        UNWOUND_ROUTINE(SaveResumePoint)
         mov     x9, sp
-        stp     x30, x9, [x0, #0]
-        stp     x29, x19, [x0, #16]
-        stp     x20, x21, [x0, #32]
-        stp     x22, x23, [x0, #48]
-        stp     x24, x25, [x0, #64]
-        stp     x26, x27, [x0, #80]
-        str     x28, [x0, #96]
-        stp     d8, d9, [x0, #104]
-        stp     d10, d11, [x0, #120]
-        stp     d12, d13, [x0, #136]
-        stp     d14, d15, [x0, #152]
+        stp     x30, x9, [x0, #RESUME_RETURN_ADDRESS]
+        stp     x29, x19, [x0, #RESUME_REGISTERS]
+        stp     x20, x21, [x0, #RESUME_REGISTERS+16]
+        stp     x22, x23, [x0, #RESUME_REGISTERS+32]
+        stp     x24, x25, [x0, #RESUME_REGISTERS+48]
+        stp     x26, x27, [x0, #RESUME_REGISTERS+64]
+        str     x28, [x0, #RESUME_REGISTERS+80]
+        stp     d8, d9, [x0, #RESUME_FLOATING]
+        stp     d10, d11, [x0, #RESUME_FLOATING+16]
+        stp     d12, d13, [x0, #RESUME_FLOATING+32]
+        stp     d14, d15, [x0, #RESUME_FLOATING+48]
         mov     w0, #0
         ret
-        .cfi_endproc
-        .size   SaveResumePoint, .-SaveResumePoint
+        END_UNWOUND_ROUTINE(SaveResumePoint)
 
-        .globl  ResumeAt
-        .type   ResumeAt, %function
-ResumeAt:
-        .cfi_startproc
-        ldp     x30, x9, [x0, #0]
-        ldp     x29, x19, [x0, #16]
-        ldp     x20, x21, [x0, #32]
-        ldp     x22, x23, [x0, #48]
-        ldp     x24, x25, [x0, #64]
-        ldp     x26, x27, [x0, #80]
-        ldr     x28, [x0, #96]
-        ldp     d8, d9, [x0, #104]
-        ldp     d10, d11, [x0, #120]
-        ldp     d12, d13, [x0, #136]
-        ldp     d14, d15, [x0, #152]
+        UNWOUND_ROUTINE(ResumeAt)
+        ldp     x30, x9, [x0, #RESUME_RETURN_ADDRESS]
+        ldp     x29, x19, [x0, #RESUME_REGISTERS]
+        ldp     x20, x21, [x0, #RESUME_REGISTERS+16]
+        ldp     x22, x23, [x0, #RESUME_REGISTERS+32]
+        ldp     x24, x25, [x0, #RESUME_REGISTERS+48]
+        ldp     x26, x27, [x0, #RESUME_REGISTERS+64]
+        ldr     x28, [x0, #RESUME_REGISTERS+80]
+        ldp     d8, d9, [x0, #RESUME_FLOATING]
+        ldp     d10, d11, [x0, #RESUME_FLOATING+16]
+        ldp     d12, d13, [x0, #RESUME_FLOATING+32]
+        ldp     d14, d15, [x0, #RESUME_FLOATING+48]
         mov     sp, x9
         mov     w0, #1
         ret
-        .cfi_endproc
-        .size   ResumeAt, .-ResumeAt
+        END_UNWOUND_ROUTINE(ResumeAt)
 
-        .section .note.GNU-stack,"",%progbits
+        NO_EXECUTABLE_STACK

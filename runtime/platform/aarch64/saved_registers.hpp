@@ -11,10 +11,6 @@ namespace runtime::platform {
 
 using SavedRegister = unsigned long long;
 
-inline mcontext_t& SavedRegistersOf(void* context) {
-  return static_cast<ucontext_t*>(context)->uc_mcontext;
-}
-
 inline SavedRegister& InstructionRegister(mcontext_t& saved) {
   return saved.pc;
 }
@@ -35,15 +31,6 @@ inline SavedRegister& RecordRegister(mcontext_t& saved) {
 // The registers in which fault_entry.S expects the code, the faulting address and the frame.
 inline SavedRegister& EntryRegister(mcontext_t& saved, int which) {
   return saved.regs[which];
-}
-
-// Nothing in the processor state must change before a call.
-inline void PrepareEntry(mcontext_t&) {}
-
-// Floating-point exceptions do not trap here, nor does an integer division by zero: a SIGFPE
-// is one sent from outside, and nothing saved tells more.
-inline FloatingPointFault TakeFloatingPointFault(mcontext_t&) {
-  return FloatingPointFault::kDivisionByZero;
 }
 
 }  // namespace runtime::platform

@@ -10,12 +10,11 @@
 // record (the caller's fp, then lr) is made here below the stack pointer, and the frame handed on
 // is the one above that record, so that the backtrace goes on into the caller.
 
+#include "runtime/platform/assembly.h"
+
         .syntax unified
         .arm
-        .text
-        .globl  EnterHandleRunTimeError
-        .type   EnterHandleRunTimeError, %function
-EnterHandleRunTimeError:
+        ROUTINE(EnterHandleRunTimeError)
         bic     ip, sp, #7
         mov     sp, ip
         cmp     r2, sp
@@ -29,6 +28,6 @@ EnterHandleRunTimeError:
         add     r2, sp, #4
 1:      mov     lr, r1
         b       HandleRunTimeError
-        .size   EnterHandleRunTimeError, .-EnterHandleRunTimeError
+        END_ROUTINE(EnterHandleRunTimeError)
 
-        .section .note.GNU-stack,"",%progbits
+        NO_EXECUTABLE_STACK

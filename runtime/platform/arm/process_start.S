@@ -2,13 +2,11 @@
 // argument vector and, after its null, the environment vector; main gets the three and never
 // returns (it runs ProcessEntry). The call wants the stack pointer 8-byte aligned.
 
+#include "runtime/platform/assembly.h"
+
         .syntax unified
         .arm
-        .text
-        .globl  _start
-        .type   _start, %function
-_start:
-        .cfi_startproc
+        UNWOUND_ROUTINE(_start)
         .cfi_undefined lr
         mov     fp, #0  // the outermost frame
         mov     lr, #0
@@ -20,7 +18,6 @@ _start:
         mov     sp, ip
         bl      main
         udf     #0
-        .cfi_endproc
-        .size   _start, .-_start
+        END_UNWOUND_ROUTINE(_start)
 
-        .section .note.GNU-stack,"",%progbits
+        NO_EXECUTABLE_STACK

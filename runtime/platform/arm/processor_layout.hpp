@@ -1,23 +1,25 @@
 #pragma once
 
-// How the generic runtime sees this processor's frames and resume points.
+// How the generic runtime sees the frames of 32-bit ARM (frame_record.hpp): the names of
+// runtime/platform/generic/processor_layout.hpp.
 
 #include <cstddef>
+#include <cstdint>
 
 namespace runtime::platform {
 
-// Where the frame record lies relative to the frame register's value. In ARM code GCC's fp points
-// at the saved return address (lr), with the caller's fp just below it, at -4.
-inline constexpr std::ptrdiff_t kFrameRecordOffset = -4;
+// The return address lies this far past the caller's frame.
 inline constexpr std::ptrdiff_t kReturnAddressOffset = 4;
-inline constexpr bool kFrameHeldAtFrameAddress = false;
 
-// The words of a resume point (resume_point.S): lr, sp, r4 to r11, and d8 to d15 where the
-// floating-point registers exist.
-#if defined(__ARM_FP)
-inline constexpr std::size_t kResumePointWords = 26;
-#else
-inline constexpr std::size_t kResumePointWords = 10;
-#endif
+// The frame of a running routine is its frame address.
+inline std::uintptr_t FrameOf(const void* frameAddress) {
+  return reinterpret_cast<std::uintptr_t>(frameAddress);
+}
+
+// In ARM code GCC's fp points at the saved return address (lr), with the caller's fp just
+// below it, at -4.
+inline std::uintptr_t FrameRecordAddress(std::uintptr_t frame, std::uintptr_t) {
+  return frame - 4;
+}
 
 }  // namespace runtime::platform

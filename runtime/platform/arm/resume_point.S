@@ -1,46 +1,37 @@
-// SaveResumePoint(point) returns 0 and keeps in point what the routine that called it needs to
-// go on: its stack pointer, the return address and the registers a call preserves.
-// ResumeAt(point) makes that call of SaveResumePoint return a second time, with 1. The routine
-// that saved the point must still be running.
+// SaveResumePoint and ResumeAt on 32-bit ARM (runtime/platform/resume_point.hpp); the layout of a
+// point: resume_point_layout.h.
 //
-// Layout of a point: return address (lr), stack pointer, r4 to r11 (fp), then, where the
-// floating-point registers exist (armhf, not armel), d8 to d15.
+// Layout of a point: resume_point_layout.h.
+
+#include "runtime/platform/assembly.h"
+#include "resume_point_layout.h"
 
         .syntax unified
         .arm
-        .text
-        .globl  SaveResumePoint
-        .type   SaveResumePoint, %function
-SaveResumePoint:
-        .cfi_startproc
-        str     lr, [r0, #0]
-        str     sp, [r0, #4]
-        add     ip, r0, #8
+        UNWOUND_ROUTINE(SaveResumePoint)
+        str     lr, [r0, #RESUME_RETURN_ADDRESS]
+        str     sp, [r0, #RESUME_STACK_POINTER]
+        add     ip, r0, #RESUME_REGISTERS
         stm     ip, {r4-r11}
 #if defined(__ARM_FP)
-        add     ip, r0, #40
+        add     ip, r0, #RESUME_FLOATING
         vstm    ip, {d8-d15}
 #endif
         mov     r0, #0
         bx      lr
-        .cfi_endproc
-        .size   SaveResumePoint, .-SaveResumePoint
+        END_UNWOUND_ROUTINE(SaveResumePoint)
 
-        .globl  ResumeAt
-        .type   ResumeAt, %function
-ResumeAt:
-        .cfi_startproc
-        add     ip, r0, #8
+        UNWOUND_ROUTINE(ResumeAt)
+        add     ip, r0, #RESUME_REGISTERS
         ldm     ip, {r4-r11}
 #if defined(__ARM_FP)
-        add     ip, r0, #40
+        add     ip, r0, #RESUME_FLOATING
         vldm    ip, {d8-d15}
 #endif
-        ldr     sp, [r0, #4]
-        ldr     lr, [r0, #0]
+        ldr     sp, [r0, #RESUME_STACK_POINTER]
+        ldr     lr, [r0, #RESUME_RETURN_ADDRESS]
         mov     r0, #1
         bx      lr
-        .cfi_endproc
-        .size   ResumeAt, .-ResumeAt
+        END_UNWOUND_ROUTINE(ResumeAt)
 
-        .section .note.GNU-stack,"",%progbits
+        NO_EXECUTABLE_STACK

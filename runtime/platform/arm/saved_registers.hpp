@@ -11,10 +11,6 @@ namespace runtime::platform {
 
 using SavedRegister = unsigned long;
 
-inline mcontext_t& SavedRegistersOf(void* context) {
-  return static_cast<ucontext_t*>(context)->uc_mcontext;
-}
-
 inline SavedRegister& InstructionRegister(mcontext_t& saved) {
   return saved.arm_pc;
 }
@@ -46,12 +42,6 @@ inline void PrepareEntry(mcontext_t& saved) {
   constexpr SavedRegister kThumbState = 0x20;
   constexpr SavedRegister kIfThenState = 0x0600FC00;
   saved.arm_cpsr &= ~(kThumbState | kIfThenState);
-}
-
-// Floating-point exceptions do not trap here, nor does an integer division by zero: a SIGFPE
-// is one sent from outside, and nothing saved tells more.
-inline FloatingPointFault TakeFloatingPointFault(mcontext_t&) {
-  return FloatingPointFault::kDivisionByZero;
 }
 
 }  // namespace runtime::platform

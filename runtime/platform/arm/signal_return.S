@@ -2,16 +2,16 @@
 // returns here, and rt_sigreturn restores the context the kernel saved below it. ARM code (bit 0
 // of its address clear), as the kernel then enters it.
 
+#include "runtime/platform/assembly.h"
+
         .syntax unified
         .arm
         .text
-        .globl  RestoreAfterSignal
-        .type   RestoreAfterSignal, %function
         nop  // keeps an unwinder that looks before a return address inside this symbol
-RestoreAfterSignal:
+        ROUTINE(RestoreAfterSignal)
         mov     r7, #173  // rt_sigreturn
         svc     #0
         udf     #0
-        .size   RestoreAfterSignal, .-RestoreAfterSignal
+        END_ROUTINE(RestoreAfterSignal)
 
-        .section .note.GNU-stack,"",%progbits
+        NO_EXECUTABLE_STACK

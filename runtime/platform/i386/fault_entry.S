@@ -5,10 +5,9 @@
 // address) are pushed, so that HandleRunTimeError runs as if the faulting instruction had
 // called it.
 
-        .text
-        .globl  EnterHandleRunTimeError
-        .type   EnterHandleRunTimeError, @function
-EnterHandleRunTimeError:
+#include "runtime/platform/assembly.h"
+
+        ROUTINE(EnterHandleRunTimeError)
         andl    $-16, %esp
         subl    $4, %esp  // the three arguments end 16-byte aligned
         pushl   %ecx
@@ -16,6 +15,6 @@ EnterHandleRunTimeError:
         pushl   %eax
         pushl   %edx
         jmp     HandleRunTimeError
-        .size   EnterHandleRunTimeError, .-EnterHandleRunTimeError
+        END_ROUTINE(EnterHandleRunTimeError)
 
-        .section .note.GNU-stack,"",@progbits
+        NO_EXECUTABLE_STACK

@@ -4,11 +4,9 @@
 // ProcessEntry). From the auxiliary vector _start keeps the kernel's system-call entry
 // (AT_SYSINFO, in the vDSO): a call through it is far cheaper than int $0x80 on a 64-bit kernel.
 
-        .text
-        .globl  _start
-        .type   _start, @function
-_start:
-        .cfi_startproc
+#include "runtime/platform/assembly.h"
+
+        UNWOUND_ROUTINE(_start)
         .cfi_undefined %eip
         xorl    %ebp, %ebp  // the outermost frame
         movl    (%esp), %eax
@@ -37,7 +35,6 @@ _start:
         pushl   %eax
         call    main
         ud2
-        .cfi_endproc
-        .size   _start, .-_start
+        END_UNWOUND_ROUTINE(_start)
 
-        .section .note.GNU-stack,"",@progbits
+        NO_EXECUTABLE_STACK

@@ -1,18 +1,13 @@
-// SystemCallRecordingSuccess(number, first, second, third, fourth, succeeded): the system call,
-// and on success the byte *succeeded set to 1 (see recorded_system_call.hpp). Between
-// SystemCallReturned and SuccessRecorded the result is in eax and the byte's address in edi,
-// which the system call leaves alone. Made with int $0x80, not through the vDSO entry: a signal
-// delivered as the call returns must find the program counter here.
-// The fault handler reads both there (RecordInterruptedSuccess, through saved_registers.hpp's
-// ResultRegister and RecordRegister) when a signal finds the program counter in that window: the
-// call is made and may have succeeded, its success not yet stored.
+// SystemCallRecordingSuccess on i386 (runtime/platform/recorded_system_call.hpp). Between
+// SystemCallReturned and SuccessRecorded the result is in eax and the byte's address in edi, which
+// the system call leaves alone. Made with int $0x80, not through the vDSO entry: a signal delivered
+// as the call returns must find the program counter here.
 
-        .text
-        .globl  SystemCallRecordingSuccess
+#include "runtime/platform/assembly.h"
+
         .globl  SystemCallReturned
         .globl  SuccessRecorded
-        .type   SystemCallRecordingSuccess, @function
-SystemCallRecordingSuccess:
+        ROUTINE(SystemCallRecordingSuccess)
         pushl   %ebx
         pushl   %esi
         pushl   %edi
@@ -32,6 +27,6 @@ SuccessRecorded:
         popl    %esi
         popl    %ebx
         ret
-        .size   SystemCallRecordingSuccess, .-SystemCallRecordingSuccess
+        END_ROUTINE(SystemCallRecordingSuccess)
 
-        .section .note.GNU-stack,"",@progbits
+        NO_EXECUTABLE_STACK

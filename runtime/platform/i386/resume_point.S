@@ -1,42 +1,34 @@
-// SaveResumePoint(point) returns 0 and keeps in point what the routine that called it needs to
-// go on: its stack pointer, the return address and the registers a call preserves.
-// ResumeAt(point) makes that call of SaveResumePoint return a second time, with 1. The routine
-// that saved the point must still be running.
+// SaveResumePoint and ResumeAt on i386 (runtime/platform/resume_point.hpp); the layout of a
+// point: resume_point_layout.h.
 //
-// Layout of a point: return address, stack pointer, ebp, ebx, esi, edi.
+// Layout of a point: resume_point_layout.h.
 
-        .text
-        .globl  SaveResumePoint
-        .type   SaveResumePoint, @function
-SaveResumePoint:
-        .cfi_startproc
+#include "runtime/platform/assembly.h"
+#include "resume_point_layout.h"
+
+        UNWOUND_ROUTINE(SaveResumePoint)
         movl    4(%esp), %edx
         movl    (%esp), %eax
-        movl    %eax, 0(%edx)
+        movl    %eax, RESUME_RETURN_ADDRESS(%edx)
         leal    4(%esp), %eax
-        movl    %eax, 4(%edx)
-        movl    %ebp, 8(%edx)
-        movl    %ebx, 12(%edx)
-        movl    %esi, 16(%edx)
-        movl    %edi, 20(%edx)
+        movl    %eax, RESUME_STACK_POINTER(%edx)
+        movl    %ebp, RESUME_REGISTERS(%edx)
+        movl    %ebx, RESUME_REGISTERS+4(%edx)
+        movl    %esi, RESUME_REGISTERS+8(%edx)
+        movl    %edi, RESUME_REGISTERS+12(%edx)
         xorl    %eax, %eax
         ret
-        .cfi_endproc
-        .size   SaveResumePoint, .-SaveResumePoint
+        END_UNWOUND_ROUTINE(SaveResumePoint)
 
-        .globl  ResumeAt
-        .type   ResumeAt, @function
-ResumeAt:
-        .cfi_startproc
+        UNWOUND_ROUTINE(ResumeAt)
         movl    4(%esp), %edx
-        movl    8(%edx), %ebp
-        movl    12(%edx), %ebx
-        movl    16(%edx), %esi
-        movl    20(%edx), %edi
-        movl    4(%edx), %esp
+        movl    RESUME_REGISTERS(%edx), %ebp
+        movl    RESUME_REGISTERS+4(%edx), %ebx
+        movl    RESUME_REGISTERS+8(%edx), %esi
+        movl    RESUME_REGISTERS+12(%edx), %edi
+        movl    RESUME_STACK_POINTER(%edx), %esp
         movl    $1, %eax
-        jmpl    *0(%edx)
-        .cfi_endproc
-        .size   ResumeAt, .-ResumeAt
+        jmpl    *RESUME_RETURN_ADDRESS(%edx)
+        END_UNWOUND_ROUTINE(ResumeAt)
 
-        .section .note.GNU-stack,"",@progbits
+        NO_EXECUTABLE_STACK

@@ -1,52 +1,24 @@
 #pragma once
 
-// Where the kernel's saved context on i386 keeps what the fault handler reads and changes, as
-// the C library's header lays it out (only the types are used).
+// The registers of i386's saved context that the fault handler reads and changes
+// (runtime/platform/x86/saved_registers.hpp).
 
 #include <sys/ucontext.h>
 
-#include "runtime/platform/x86/x87_fault.hpp"
+namespace runtime::platform::x86 {
 
-namespace runtime::platform {
+inline constexpr int kInstruction = REG_EIP;
+inline constexpr int kFrame = REG_EBP;
+// recorded_system_call.S: the result, and the address of the byte it sets.
+inline constexpr int kResult = REG_EAX;
+inline constexpr int kRecord = REG_EDI;
+// fault_entry.S: the code, the faulting address and the frame.
+inline constexpr int kEntry[3] = {REG_EAX, REG_EDX, REG_ECX};
 
-using SavedRegister = greg_t;
-
-inline mcontext_t& SavedRegistersOf(void* context) {
-  return static_cast<ucontext_t*>(context)->uc_mcontext;
+inline auto& StatusWord(_libc_fpstate& state) {
+  return state.sw;
 }
 
-inline greg_t& InstructionRegister(mcontext_t& saved) {
-  return saved.gregs[REG_EIP];
-}
+}  // namespace runtime::platform::x86
 
-inline greg_t& FrameRegister(mcontext_t& saved) {
-  return saved.gregs[REG_EBP];
-}
-
-// Where recorded_system_call.S keeps the result and the address of the byte it sets.
-inline greg_t& ResultRegister(mcontext_t& saved) {
-  return saved.gregs[REG_EAX];
-}
-
-inline greg_t& RecordRegister(mcontext_t& saved) {
-  return saved.gregs[REG_EDI];
-}
-
-// The registers in which fault_entry.S expects the code, the faulting address and the frame.
-inline greg_t& EntryRegister(mcontext_t& saved, int which) {
-  constexpr int kEntryRegisters[3] = {REG_EAX, REG_EDX, REG_ECX};
-  return saved.gregs[kEntryRegisters[which]];
-}
-
-// The ABI wants the direction flag clear at every call, whatever the faulting routine had set.
-inline void PrepareEntry(mcontext_t& saved) {
-  constexpr greg_t kDirectionFlag = 0x400;
-  saved.gregs[REG_EFL] &= ~kDirectionFlag;
-}
-
-// A SIGFPE as the x87 unit saw it, its exception then no longer pending.
-inline FloatingPointFault TakeFloatingPointFault(mcontext_t& saved) {
-  return x86::TakeX87Fault(saved.fpregs != nullptr ? &saved.fpregs->sw : nullptr);
-}
-
-}  // namespace runtime::platform
+#include "runtime/platform/x86/saved_registers.hpp"

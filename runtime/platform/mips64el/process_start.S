@@ -3,12 +3,11 @@
 // returns (it runs ProcessEntry). First the global pointer is set, through which the linker may
 // reach small data with a single instruction.
 
+#include "runtime/platform/assembly.h"
+
         .text
-        .globl  _start
-        .type   _start, @function
         .ent    _start
-_start:
-        .cfi_startproc
+        UNWOUND_ROUTINE(_start)
         .cfi_undefined $ra
         dla     $gp, _gp
         move    $fp, $zero  // the outermost frame
@@ -24,6 +23,6 @@ _start:
         break
         .cfi_endproc
         .end    _start
-        .size   _start, .-_start
+        END_ROUTINE(_start)
 
-        .section .note.GNU-stack,"",@progbits
+        NO_EXECUTABLE_STACK

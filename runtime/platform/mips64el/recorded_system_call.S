@@ -1,21 +1,17 @@
-// SystemCallRecordingSuccess(number, first, second, third, fourth, succeeded): the system call,
-// and on success the byte *succeeded set to 1 (see recorded_system_call.hpp). The kernel answers
-// in v0 and flags an error in a3, with the positive error number in v0. The byte's address stays
-// in a5, which the kernel leaves alone across syscall: between SystemCallReturned and
-// SuccessRecorded the answer is in v0 and a3 and the address in a5.
-// The fault handler reads them there (RecordInterruptedSuccess, through saved_registers.hpp's
-// ResultRegister and RecordRegister) when a signal finds the program counter in that window: the
-// call is made and may have succeeded, its success not yet stored. The error number is negated
+// SystemCallRecordingSuccess on mips64el (runtime/platform/recorded_system_call.hpp). The kernel
+// answers in v0 and flags an error in a3, with the positive error number in v0. The byte's address
+// stays in a5, which the kernel leaves alone across syscall: between SystemCallReturned and
+// SuccessRecorded the answer is in v0 and a3 and the address in a5. The error number is negated
 // only past the window.
+
+#include "runtime/platform/assembly.h"
 
         .text
         .set    noreorder
-        .globl  SystemCallRecordingSuccess
         .globl  SystemCallReturned
         .globl  SuccessRecorded
-        .type   SystemCallRecordingSuccess, @function
         .ent    SystemCallRecordingSuccess
-SystemCallRecordingSuccess:
+        ROUTINE(SystemCallRecordingSuccess)
         move    $v0, $a0
         move    $a0, $a1
         move    $a1, $a2
@@ -32,7 +28,7 @@ SuccessRecorded:
 1:      jr      $ra
         dsubu   $v0, $zero, $v0
         .end    SystemCallRecordingSuccess
-        .size   SystemCallRecordingSuccess, .-SystemCallRecordingSuccess
+        END_ROUTINE(SystemCallRecordingSuccess)
         .set    reorder
 
-        .section .note.GNU-stack,"",@progbits
+        NO_EXECUTABLE_STACK

@@ -5,15 +5,14 @@
 
 #include <sys/ucontext.h>
 
+#include <cstdint>
+
+#include "processor_layout.hpp"
 #include "runtime/platform/signal_context.hpp"
 
 namespace runtime::platform {
 
 using SavedRegister = greg_t;
-
-inline mcontext_t& SavedRegistersOf(void* context) {
-  return static_cast<ucontext_t*>(context)->uc_mcontext;
-}
 
 inline SavedRegister& InstructionRegister(mcontext_t& saved) {
   return saved.pc;
@@ -59,14 +58,22 @@ inline SavedRegister& EntryRegister(mcontext_t& saved, int which) {
   return saved.gregs[kArgument0 + which];
 }
 
-// Nothing in the processor state must change before a call.
-inline void PrepareEntry(mcontext_t&) {}
-
-// Floating-point exceptions do not trap here unless a program enables them, which this one does
-// not; an integer division by zero traps through the compiler's check (teq, code 7), which the
-// kernel turns into SIGFPE. Nothing saved tells more.
-inline FloatingPointFault TakeFloatingPointFault(mcontext_t&) {
-  return FloatingPointFault::kDivisionByZero;
+// A routine that calls nothing keeps ra in its register and saves only the caller's fp, in the
+// frame's top word, where other frames keep the return address, a code address. For such a frame
+// the whole record is made in its top 16 bytes (the routine will not run again), from that word and
+// ra, so that the backtrace goes on into the caller. The frame is only written where it lies on
+// this stack, at or just above the stack pointer, and where the faulting address tells its size.
+inline void PrepareEntry(mcontext_t& saved) {
+  constexpr int kStackPointer = 29;
+  constexpr int kReturnAddress = 31;
+  const auto frame = static_cast<std::uintptr_t>(EntryRegister(saved, 2));
+  if (frame - static_cast<std::uintptr_t>(saved.gregs[kStackPointer]) >= 0x10000) return;
+  const std::uintptr_t size = FrameSizeAt(static_cast<std::uintptr_t>(EntryRegister(saved, 1)));
+  if (size == 0) return;
+  auto* const record = reinterpret_cast<volatile std::uintptr_t*>(frame + size - 16);
+  if (InProgramCode(record[1])) return;  // a whole record
+  record[0] = record[1];
+  record[1] = static_cast<std::uintptr_t>(saved.gregs[kReturnAddress]);
 }
 
 }  // namespace runtime::platform

@@ -24,11 +24,10 @@
 // it; below it, the stub makes a frame of 32 bytes whose back chain is the stack pointer of the
 // fault.
 
+#include "runtime/platform/assembly.h"
+
         .abiversion 2
-        .text
-        .globl  EnterHandleRunTimeError
-        .type   EnterHandleRunTimeError, @function
-EnterHandleRunTimeError:
+        ROUTINE(EnterHandleRunTimeError)
         lis     2, .TOC.@ha
         addi    2, 2, .TOC.@l
         mflr    6  // the faulting routine's LR
@@ -64,6 +63,6 @@ EnterHandleRunTimeError:
         b       HandleRunTimeError
         .long   0
         .byte   0, 0, 0, 0, 0x80, 0, 0, 0
-        .size   EnterHandleRunTimeError, .-EnterHandleRunTimeError
+        END_ROUTINE(EnterHandleRunTimeError)
 
-        .section .note.GNU-stack,"",@progbits
+        NO_EXECUTABLE_STACK

@@ -5,12 +5,10 @@
 // Then the outermost frame: 32 bytes, the least a frame has, its back chain 0, so that every
 // routine can keep its return address in its caller's frame.
 
+#include "runtime/platform/assembly.h"
+
         .abiversion 2
-        .text
-        .globl  _start
-        .type   _start, @function
-_start:
-        .cfi_startproc
+        UNWOUND_ROUTINE(_start)
         .cfi_undefined lr
         lis     2, .TOC.@ha
         addi    2, 2, .TOC.@l
@@ -28,7 +26,6 @@ _start:
         trap
         .long   0
         .byte   0, 0, 0, 0, 0x80, 0, 0, 0
-        .cfi_endproc
-        .size   _start, .-_start
+        END_UNWOUND_ROUTINE(_start)
 
-        .section .note.GNU-stack,"",@progbits
+        NO_EXECUTABLE_STACK

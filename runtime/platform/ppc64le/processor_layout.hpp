@@ -1,21 +1,27 @@
 #pragma once
 
-// How the generic runtime sees this processor's frames and resume points.
+// How the generic runtime sees the frames of 64-bit POWER (frame_record.hpp): the names of
+// runtime/platform/generic/processor_layout.hpp.
 
 #include <cstddef>
+#include <cstdint>
 
 namespace runtime::platform {
+
+// The return address lies this far past the caller's frame.
+inline constexpr std::ptrdiff_t kReturnAddressOffset = 16;
 
 // A routine's frame record lies in its caller's stack frame: at 0 the caller's back chain (the
 // stack pointer at the caller's own entry, which is where the caller's record lies), at 16 the
 // LR save word, where the routine keeps its return address. So the frame of a routine is the
 // stack pointer at its entry, which its own frame keeps as its back chain at the frame address
 // (r1 and r31 after its prologue).
-inline constexpr std::ptrdiff_t kFrameRecordOffset = 0;
-inline constexpr std::ptrdiff_t kReturnAddressOffset = 16;
-inline constexpr bool kFrameHeldAtFrameAddress = true;
+inline std::uintptr_t FrameOf(const void* frameAddress) {
+  return *static_cast<const volatile std::uintptr_t*>(frameAddress);
+}
 
-// The words of a resume point (resume_point.S).
-inline constexpr std::size_t kResumePointWords = 64;
+inline std::uintptr_t FrameRecordAddress(std::uintptr_t frame, std::uintptr_t) {
+  return frame;
+}
 
 }  // namespace runtime::platform

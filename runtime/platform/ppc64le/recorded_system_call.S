@@ -1,20 +1,16 @@
-// SystemCallRecordingSuccess(number, first, second, third, fourth, succeeded): the system call,
-// and on success the byte *succeeded set to 1 (see recorded_system_call.hpp). The kernel may
-// change r0 and r4 to r12 across sc, so the byte's address goes into r31, which it leaves alone;
-// the caller's r31 waits in the protected zone below the stack pointer, which a signal frame
-// leaves alone. Between SystemCallReturned and SuccessRecorded the result is in r3, an error
-// number while CR0's summary-overflow bit flags a failure (saved_registers.hpp's ResultRegister
-// reads both), and the address in r31.
-// The fault handler reads them there (RecordInterruptedSuccess) when a signal finds the program
-// counter in that window: the call is made and may have succeeded, its success not yet stored.
+// SystemCallRecordingSuccess on 64-bit POWER (runtime/platform/recorded_system_call.hpp). The
+// kernel may change r0 and r4 to r12 across sc, so the byte's address goes into r31, which it
+// leaves alone; the caller's r31 waits in the protected zone below the stack pointer, which a
+// signal frame leaves alone. Between SystemCallReturned and SuccessRecorded the result is in r3, an
+// error number while CR0's summary-overflow bit flags a failure (saved_registers.hpp's
+// ResultRegister reads both), and the address in r31.
+
+#include "runtime/platform/assembly.h"
 
         .abiversion 2
-        .text
-        .globl  SystemCallRecordingSuccess
         .globl  SystemCallReturned
         .globl  SuccessRecorded
-        .type   SystemCallRecordingSuccess, @function
-SystemCallRecordingSuccess:
+        ROUTINE(SystemCallRecordingSuccess)
         std     31, -8(1)
         mr      31, 8
         mr      0, 3
@@ -35,6 +31,6 @@ SuccessRecorded:
         blr
         .long   0  // traceback table: no frame of its own, the return address in LR
         .byte   0, 0, 0, 0, 0, 0, 0, 0
-        .size   SystemCallRecordingSuccess, .-SystemCallRecordingSuccess
+        END_ROUTINE(SystemCallRecordingSuccess)
 
-        .section .note.GNU-stack,"",@progbits
+        NO_EXECUTABLE_STACK

@@ -17,10 +17,6 @@ inline constexpr int kSavedCondition = 38;
 // CR0's summary-overflow bit, by which the kernel flags a failed system call.
 inline constexpr SavedRegister kCallFailed = 0x10000000;
 
-inline mcontext_t& SavedRegistersOf(void* context) {
-  return static_cast<ucontext_t*>(context)->uc_mcontext;
-}
-
 inline SavedRegister& InstructionRegister(mcontext_t& saved) {
   return saved.gp_regs[kSavedInstruction];
 }
@@ -46,16 +42,6 @@ inline SavedRegister& RecordRegister(mcontext_t& saved) {
 // r3, r4 and r5.
 inline SavedRegister& EntryRegister(mcontext_t& saved, int which) {
   return saved.gp_regs[3 + which];
-}
-
-// Nothing in the processor state must change before a call: fault_entry.S sets the TOC pointer.
-inline void PrepareEntry(mcontext_t&) {}
-
-// Floating-point exceptions do not trap here unless a program enables them in the machine
-// state, nor does an integer division by zero: a SIGFPE is one sent from outside, and nothing
-// saved tells more.
-inline FloatingPointFault TakeFloatingPointFault(mcontext_t&) {
-  return FloatingPointFault::kDivisionByZero;
 }
 
 }  // namespace runtime::platform

@@ -2,17 +2,17 @@
 // (SA_RESTORER). rt_sigreturn restores the context the kernel saved below the handler's frame.
 // The kernel of POWER sets the handler's LR to its own trampoline all the same.
 
+#include "runtime/platform/assembly.h"
+
         .abiversion 2
         .text
-        .globl  RestoreAfterSignal
-        .type   RestoreAfterSignal, @function
         nop  // keeps an unwinder that looks before a return address inside this symbol
-RestoreAfterSignal:
+        ROUTINE(RestoreAfterSignal)
         li      0, 172  // rt_sigreturn
         sc
         trap
         .long   0
         .byte   0, 0, 0, 0, 0, 0, 0, 0
-        .size   RestoreAfterSignal, .-RestoreAfterSignal
+        END_ROUTINE(RestoreAfterSignal)
 
-        .section .note.GNU-stack,"",@progbits
+        NO_EXECUTABLE_STACK

@@ -10,10 +10,9 @@
 // record (the caller's s0, then ra) is made here below the stack pointer, and the frame handed on
 // is the one above that record, so that the backtrace goes on into the caller.
 
-        .text
-        .globl  EnterHandleRunTimeError
-        .type   EnterHandleRunTimeError, @function
-EnterHandleRunTimeError:
+#include "runtime/platform/assembly.h"
+
+        ROUTINE(EnterHandleRunTimeError)
         andi    sp, sp, -16
         bgeu    sp, a2, 1f  // no frame above the stack pointer: nothing to read
         ld      t0, -8(a2)
@@ -24,6 +23,6 @@ EnterHandleRunTimeError:
         addi    a2, sp, 16
 1:      mv      ra, a1
         tail    HandleRunTimeError
-        .size   EnterHandleRunTimeError, .-EnterHandleRunTimeError
+        END_ROUTINE(EnterHandleRunTimeError)
 
-        .section .note.GNU-stack,"",@progbits
+        NO_EXECUTABLE_STACK

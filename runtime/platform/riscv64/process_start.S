@@ -3,11 +3,9 @@
 // returns (it runs ProcessEntry). First the global pointer is set, which the linker may use to
 // reach data near it with a single instruction.
 
-        .text
-        .globl  _start
-        .type   _start, @function
-_start:
-        .cfi_startproc
+#include "runtime/platform/assembly.h"
+
+        UNWOUND_ROUTINE(_start)
         .cfi_undefined ra
         .option push
         .option norelax
@@ -23,7 +21,6 @@ _start:
         andi    sp, sp, -16
         call    main
         unimp
-        .cfi_endproc
-        .size   _start, .-_start
+        END_UNWOUND_ROUTINE(_start)
 
-        .section .note.GNU-stack,"",@progbits
+        NO_EXECUTABLE_STACK

@@ -1,19 +1,25 @@
 #pragma once
 
-// How the generic runtime sees this processor's frames and resume points.
+// How the generic runtime sees the frames of riscv64 (frame_record.hpp): the names of
+// runtime/platform/generic/processor_layout.hpp.
 
 #include <cstddef>
+#include <cstdint>
 
 namespace runtime::platform {
 
-// Where the frame record lies relative to the frame register's value. s0 points just above the
-// frame: the caller's s0 lies at -16, the return address (ra) at -8.
-inline constexpr std::ptrdiff_t kFrameRecordOffset = -16;
+// The return address lies this far past the caller's frame.
 inline constexpr std::ptrdiff_t kReturnAddressOffset = 8;
-// The frame of a running routine is its frame address (__builtin_frame_address(0)).
-inline constexpr bool kFrameHeldAtFrameAddress = false;
 
-// The words of a resume point (resume_point.S).
-inline constexpr std::size_t kResumePointWords = 26;
+// The frame of a running routine is its frame address.
+inline std::uintptr_t FrameOf(const void* frameAddress) {
+  return reinterpret_cast<std::uintptr_t>(frameAddress);
+}
+
+// s0 points just above the frame: the caller's s0 lies at -16, the return address (ra)
+// at -8.
+inline std::uintptr_t FrameRecordAddress(std::uintptr_t frame, std::uintptr_t) {
+  return frame - 16;
+}
 
 }  // namespace runtime::platform

@@ -1,18 +1,13 @@
-// SystemCallRecordingSuccess(number, first, second, third, fourth, succeeded): the system call,
-// and on success the byte *succeeded set to 1 (see recorded_system_call.hpp). The result comes
-// back in a0, which also carries the first argument, so the byte's address moves to t0 before
+// SystemCallRecordingSuccess on riscv64 (runtime/platform/recorded_system_call.hpp). The result
+// comes back in a0, which also carries the first argument, so the byte's address moves to t0 before
 // the call: between SystemCallReturned and SuccessRecorded the result is in a0 and the address in
 // t0, which the kernel leaves alone across ecall.
-// The fault handler reads both there (RecordInterruptedSuccess, through saved_registers.hpp's
-// ResultRegister and RecordRegister) when a signal finds the program counter in that window: the
-// call is made and may have succeeded, its success not yet stored.
 
-        .text
-        .globl  SystemCallRecordingSuccess
+#include "runtime/platform/assembly.h"
+
         .globl  SystemCallReturned
         .globl  SuccessRecorded
-        .type   SystemCallRecordingSuccess, @function
-SystemCallRecordingSuccess:
+        ROUTINE(SystemCallRecordingSuccess)
         mv      t0, a5
         mv      a7, a0
         mv      a0, a1
@@ -26,6 +21,6 @@ SystemCallReturned:
         sb      t1, 0(t0)
 SuccessRecorded:
 1:      ret
-        .size   SystemCallRecordingSuccess, .-SystemCallRecordingSuccess
+        END_ROUTINE(SystemCallRecordingSuccess)
 
-        .section .note.GNU-stack,"",@progbits
+        NO_EXECUTABLE_STACK

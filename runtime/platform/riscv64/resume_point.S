@@ -1,79 +1,71 @@
-// SaveResumePoint(point) returns 0 and keeps in point what the routine that called it needs to
-// go on: its stack pointer, the return address and the registers a call preserves.
-// ResumeAt(point) makes that call of SaveResumePoint return a second time, with 1. The routine
-// that saved the point must still be running.
+// SaveResumePoint and ResumeAt on riscv64 (runtime/platform/resume_point.hpp); the layout of a
+// point: resume_point_layout.h.
 //
-// Layout of a point: return address (ra), stack pointer, s0 to s11, fs0 to fs11.
+// Layout of a point: resume_point_layout.h.
 
-        .text
-        .globl  SaveResumePoint
-        .type   SaveResumePoint, @function
-SaveResumePoint:
-        .cfi_startproc
-        sd      ra, 0(a0)
-        sd      sp, 8(a0)
-        sd      s0, 16(a0)
-        sd      s1, 24(a0)
-        sd      s2, 32(a0)
-        sd      s3, 40(a0)
-        sd      s4, 48(a0)
-        sd      s5, 56(a0)
-        sd      s6, 64(a0)
-        sd      s7, 72(a0)
-        sd      s8, 80(a0)
-        sd      s9, 88(a0)
-        sd      s10, 96(a0)
-        sd      s11, 104(a0)
-        fsd     fs0, 112(a0)
-        fsd     fs1, 120(a0)
-        fsd     fs2, 128(a0)
-        fsd     fs3, 136(a0)
-        fsd     fs4, 144(a0)
-        fsd     fs5, 152(a0)
-        fsd     fs6, 160(a0)
-        fsd     fs7, 168(a0)
-        fsd     fs8, 176(a0)
-        fsd     fs9, 184(a0)
-        fsd     fs10, 192(a0)
-        fsd     fs11, 200(a0)
+#include "runtime/platform/assembly.h"
+#include "resume_point_layout.h"
+
+        UNWOUND_ROUTINE(SaveResumePoint)
+        sd      ra, RESUME_RETURN_ADDRESS(a0)
+        sd      sp, RESUME_STACK_POINTER(a0)
+        sd      s0, RESUME_REGISTERS(a0)
+        sd      s1, RESUME_REGISTERS+8(a0)
+        sd      s2, RESUME_REGISTERS+16(a0)
+        sd      s3, RESUME_REGISTERS+24(a0)
+        sd      s4, RESUME_REGISTERS+32(a0)
+        sd      s5, RESUME_REGISTERS+40(a0)
+        sd      s6, RESUME_REGISTERS+48(a0)
+        sd      s7, RESUME_REGISTERS+56(a0)
+        sd      s8, RESUME_REGISTERS+64(a0)
+        sd      s9, RESUME_REGISTERS+72(a0)
+        sd      s10, RESUME_REGISTERS+80(a0)
+        sd      s11, RESUME_REGISTERS+88(a0)
+        fsd     fs0, RESUME_FLOATING(a0)
+        fsd     fs1, RESUME_FLOATING+8(a0)
+        fsd     fs2, RESUME_FLOATING+16(a0)
+        fsd     fs3, RESUME_FLOATING+24(a0)
+        fsd     fs4, RESUME_FLOATING+32(a0)
+        fsd     fs5, RESUME_FLOATING+40(a0)
+        fsd     fs6, RESUME_FLOATING+48(a0)
+        fsd     fs7, RESUME_FLOATING+56(a0)
+        fsd     fs8, RESUME_FLOATING+64(a0)
+        fsd     fs9, RESUME_FLOATING+72(a0)
+        fsd     fs10, RESUME_FLOATING+80(a0)
+        fsd     fs11, RESUME_FLOATING+88(a0)
         li      a0, 0
         ret
-        .cfi_endproc
-        .size   SaveResumePoint, .-SaveResumePoint
+        END_UNWOUND_ROUTINE(SaveResumePoint)
 
-        .globl  ResumeAt
-        .type   ResumeAt, @function
-ResumeAt:
-        .cfi_startproc
-        ld      ra, 0(a0)
-        ld      sp, 8(a0)
-        ld      s0, 16(a0)
-        ld      s1, 24(a0)
-        ld      s2, 32(a0)
-        ld      s3, 40(a0)
-        ld      s4, 48(a0)
-        ld      s5, 56(a0)
-        ld      s6, 64(a0)
-        ld      s7, 72(a0)
-        ld      s8, 80(a0)
-        ld      s9, 88(a0)
-        ld      s10, 96(a0)
-        ld      s11, 104(a0)
-        fld     fs0, 112(a0)
-        fld     fs1, 120(a0)
-        fld     fs2, 128(a0)
-        fld     fs3, 136(a0)
-        fld     fs4, 144(a0)
-        fld     fs5, 152(a0)
-        fld     fs6, 160(a0)
-        fld     fs7, 168(a0)
-        fld     fs8, 176(a0)
-        fld     fs9, 184(a0)
-        fld     fs10, 192(a0)
-        fld     fs11, 200(a0)
+        UNWOUND_ROUTINE(ResumeAt)
+        ld      ra, RESUME_RETURN_ADDRESS(a0)
+        ld      sp, RESUME_STACK_POINTER(a0)
+        ld      s0, RESUME_REGISTERS(a0)
+        ld      s1, RESUME_REGISTERS+8(a0)
+        ld      s2, RESUME_REGISTERS+16(a0)
+        ld      s3, RESUME_REGISTERS+24(a0)
+        ld      s4, RESUME_REGISTERS+32(a0)
+        ld      s5, RESUME_REGISTERS+40(a0)
+        ld      s6, RESUME_REGISTERS+48(a0)
+        ld      s7, RESUME_REGISTERS+56(a0)
+        ld      s8, RESUME_REGISTERS+64(a0)
+        ld      s9, RESUME_REGISTERS+72(a0)
+        ld      s10, RESUME_REGISTERS+80(a0)
+        ld      s11, RESUME_REGISTERS+88(a0)
+        fld     fs0, RESUME_FLOATING(a0)
+        fld     fs1, RESUME_FLOATING+8(a0)
+        fld     fs2, RESUME_FLOATING+16(a0)
+        fld     fs3, RESUME_FLOATING+24(a0)
+        fld     fs4, RESUME_FLOATING+32(a0)
+        fld     fs5, RESUME_FLOATING+40(a0)
+        fld     fs6, RESUME_FLOATING+48(a0)
+        fld     fs7, RESUME_FLOATING+56(a0)
+        fld     fs8, RESUME_FLOATING+64(a0)
+        fld     fs9, RESUME_FLOATING+72(a0)
+        fld     fs10, RESUME_FLOATING+80(a0)
+        fld     fs11, RESUME_FLOATING+88(a0)
         li      a0, 1
         ret
-        .cfi_endproc
-        .size   ResumeAt, .-ResumeAt
+        END_UNWOUND_ROUTINE(ResumeAt)
 
-        .section .note.GNU-stack,"",@progbits
+        NO_EXECUTABLE_STACK

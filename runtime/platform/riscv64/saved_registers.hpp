@@ -11,10 +11,6 @@ namespace runtime::platform {
 
 using SavedRegister = unsigned long;
 
-inline mcontext_t& SavedRegistersOf(void* context) {
-  return static_cast<ucontext_t*>(context)->uc_mcontext;
-}
-
 inline SavedRegister& InstructionRegister(mcontext_t& saved) {
   return saved.__gregs[REG_PC];
 }
@@ -38,15 +34,6 @@ inline SavedRegister& RecordRegister(mcontext_t& saved) {
 // a0, a1 and a2.
 inline SavedRegister& EntryRegister(mcontext_t& saved, int which) {
   return saved.__gregs[REG_A0 + which];
-}
-
-// Nothing in the processor state must change before a call.
-inline void PrepareEntry(mcontext_t&) {}
-
-// Floating-point exceptions do not trap here, nor does an integer division by zero: a SIGFPE
-// is one sent from outside, and nothing saved tells more.
-inline FloatingPointFault TakeFloatingPointFault(mcontext_t&) {
-  return FloatingPointFault::kDivisionByZero;
 }
 
 }  // namespace runtime::platform

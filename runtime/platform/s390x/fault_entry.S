@@ -8,13 +8,12 @@
 // back chain at 0 of its own frame area. A routine that calls nothing may keep no frame area of
 // its own; its fault is reported from its caller's frame on, the routine's own address first.
 
-        .text
-        .globl  EnterHandleRunTimeError
-        .type   EnterHandleRunTimeError, @function
-EnterHandleRunTimeError:
+#include "runtime/platform/assembly.h"
+
+        ROUTINE(EnterHandleRunTimeError)
         lgr     %r14, %r3
         lg      %r4, 0(%r4)
         jg      HandleRunTimeError
-        .size   EnterHandleRunTimeError, .-EnterHandleRunTimeError
+        END_ROUTINE(EnterHandleRunTimeError)
 
-        .section .note.GNU-stack,"",@progbits
+        NO_EXECUTABLE_STACK

@@ -3,11 +3,9 @@
 // returns (it runs ProcessEntry). Below them _start lays the outermost frame area: its back chain
 // 0 ends every walk of the chain, and main keeps its registers there.
 
-        .text
-        .globl  _start
-        .type   _start, @function
-_start:
-        .cfi_startproc
+#include "runtime/platform/assembly.h"
+
+        UNWOUND_ROUTINE(_start)
         .cfi_undefined %r14
         lg      %r2, 0(%r15)
         la      %r3, 8(%r15)
@@ -18,7 +16,6 @@ _start:
         xc      0(8, %r15), 0(%r15)  // the outermost back chain
         brasl   %r14, main
         .word   0  // an illegal instruction: main does not return
-        .cfi_endproc
-        .size   _start, .-_start
+        END_UNWOUND_ROUTINE(_start)
 
-        .section .note.GNU-stack,"",@progbits
+        NO_EXECUTABLE_STACK

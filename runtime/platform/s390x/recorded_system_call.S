@@ -1,19 +1,14 @@
-// SystemCallRecordingSuccess(number, first, second, third, fourth, succeeded): the system call,
-// and on success the byte *succeeded set to 1 (see recorded_system_call.hpp). The sixth argument,
-// the byte's address, comes on the stack (160 above the stack pointer, behind the frame area);
-// it is kept in r0, which the kernel leaves alone across svc, while the number goes to r1 and
-// the arguments to r2 to r5. Between SystemCallReturned and SuccessRecorded the result is in r2
+// SystemCallRecordingSuccess on s390x (runtime/platform/recorded_system_call.hpp). The sixth
+// argument, the byte's address, comes on the stack (160 above the stack pointer, behind the frame
+// area); it is kept in r0, which the kernel leaves alone across svc, while the number goes to r1
+// and the arguments to r2 to r5. Between SystemCallReturned and SuccessRecorded the result is in r2
 // and the address in r0.
-// The fault handler reads both there (RecordInterruptedSuccess, through saved_registers.hpp's
-// ResultRegister and RecordRegister) when a signal finds the program counter in that window: the
-// call is made and may have succeeded, its success not yet stored.
 
-        .text
-        .globl  SystemCallRecordingSuccess
+#include "runtime/platform/assembly.h"
+
         .globl  SystemCallReturned
         .globl  SuccessRecorded
-        .type   SystemCallRecordingSuccess, @function
-SystemCallRecordingSuccess:
+        ROUTINE(SystemCallRecordingSuccess)
         lg      %r0, 160(%r15)
         lgr     %r1, %r2
         lgr     %r2, %r3
@@ -28,6 +23,6 @@ SystemCallReturned:
         mvi     0(%r1), 1
 SuccessRecorded:
 1:      br      %r14
-        .size   SystemCallRecordingSuccess, .-SystemCallRecordingSuccess
+        END_ROUTINE(SystemCallRecordingSuccess)
 
-        .section .note.GNU-stack,"",@progbits
+        NO_EXECUTABLE_STACK

@@ -13,10 +13,6 @@ namespace runtime::platform {
 
 using SavedRegister = unsigned long;
 
-inline mcontext_t& SavedRegistersOf(void* context) {
-  return static_cast<ucontext_t*>(context)->uc_mcontext;
-}
-
 inline SavedRegister& InstructionRegister(mcontext_t& saved) {
   return saved.psw.addr;
 }
@@ -54,17 +50,6 @@ inline SavedRegister& RecordRegister(mcontext_t& saved) {
 // pointer: r2, r3 and r4, where a call takes its first three arguments.
 inline SavedRegister& EntryRegister(mcontext_t& saved, int which) {
   return saved.gregs[2 + which];
-}
-
-// Nothing in the processor state must change before a call.
-inline void PrepareEntry(mcontext_t&) {}
-
-// An integer division by zero traps here (and so does a quotient too large for its register),
-// with nothing saved about it beyond the signal; floating-point exceptions stay masked in the
-// control word, which the program never changes, so they only set flags. A SIGFPE is that
-// division or one sent from outside.
-inline FloatingPointFault TakeFloatingPointFault(mcontext_t&) {
-  return FloatingPointFault::kDivisionByZero;
 }
 
 }  // namespace runtime::platform

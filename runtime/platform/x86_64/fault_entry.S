@@ -4,14 +4,13 @@
 // Here, with that context restored and gone, the faulting address is pushed as a return
 // address, so that HandleRunTimeError runs as if the faulting instruction had called it.
 
-        .text
-        .globl  EnterHandleRunTimeError
-        .type   EnterHandleRunTimeError, @function
-EnterHandleRunTimeError:
+#include "runtime/platform/assembly.h"
+
+        ROUTINE(EnterHandleRunTimeError)
         leaq    -128(%rsp), %rsp  // the interrupted routine's red zone stays as it was
         andq    $-16, %rsp
         pushq   %rsi
         jmp     HandleRunTimeError
-        .size   EnterHandleRunTimeError, .-EnterHandleRunTimeError
+        END_ROUTINE(EnterHandleRunTimeError)
 
-        .section .note.GNU-stack,"",@progbits
+        NO_EXECUTABLE_STACK

@@ -2,11 +2,9 @@
 // argument vector and, after its null, the environment vector; main gets the three and never
 // returns (it runs ProcessEntry).
 
-        .text
-        .globl  _start
-        .type   _start, @function
-_start:
-        .cfi_startproc
+#include "runtime/platform/assembly.h"
+
+        UNWOUND_ROUTINE(_start)
         .cfi_undefined %rip
         xorl    %ebp, %ebp  // the outermost frame
         movq    (%rsp), %rdi
@@ -15,7 +13,6 @@ _start:
         andq    $-16, %rsp
         call    main
         ud2
-        .cfi_endproc
-        .size   _start, .-_start
+        END_UNWOUND_ROUTINE(_start)
 
-        .section .note.GNU-stack,"",@progbits
+        NO_EXECUTABLE_STACK

@@ -1,17 +1,12 @@
-// SystemCallRecordingSuccess(number, first, second, third, fourth, succeeded): the system call,
-// and on success the byte *succeeded set to 1 (see recorded_system_call.hpp). Between
+// SystemCallRecordingSuccess on x86-64 (runtime/platform/recorded_system_call.hpp). Between
 // SystemCallReturned and SuccessRecorded the result is in rax and the byte's address in r9, which
 // the system call leaves alone.
-// The fault handler reads both there (RecordInterruptedSuccess, through saved_registers.hpp's
-// ResultRegister and RecordRegister) when a signal finds the program counter in that window: the
-// call is made and may have succeeded, its success not yet stored.
 
-        .text
-        .globl  SystemCallRecordingSuccess
+#include "runtime/platform/assembly.h"
+
         .globl  SystemCallReturned
         .globl  SuccessRecorded
-        .type   SystemCallRecordingSuccess, @function
-SystemCallRecordingSuccess:
+        ROUTINE(SystemCallRecordingSuccess)
         movq    %rdi, %rax
         movq    %rsi, %rdi
         movq    %rdx, %rsi
@@ -24,6 +19,6 @@ SystemCallReturned:
         movb    $1, (%r9)
 SuccessRecorded:
 1:      ret
-        .size   SystemCallRecordingSuccess, .-SystemCallRecordingSuccess
+        END_ROUTINE(SystemCallRecordingSuccess)
 
-        .section .note.GNU-stack,"",@progbits
+        NO_EXECUTABLE_STACK

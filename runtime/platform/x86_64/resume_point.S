@@ -1,44 +1,36 @@
-// SaveResumePoint(point) returns 0 and keeps in point what the routine that called it needs to
-// go on: its stack pointer, the return address and the registers a call preserves.
-// ResumeAt(point) makes that call of SaveResumePoint return a second time, with 1. The routine
-// that saved the point must still be running.
+// SaveResumePoint and ResumeAt on x86-64 (runtime/platform/resume_point.hpp); the layout of a
+// point: resume_point_layout.h.
 //
-// Layout of a point: return address, stack pointer, rbp, rbx, r12, r13, r14, r15.
+// Layout of a point: resume_point_layout.h.
 
-        .text
-        .globl  SaveResumePoint
-        .type   SaveResumePoint, @function
-SaveResumePoint:
-        .cfi_startproc
+#include "runtime/platform/assembly.h"
+#include "resume_point_layout.h"
+
+        UNWOUND_ROUTINE(SaveResumePoint)
         movq    (%rsp), %rax
-        movq    %rax, 0(%rdi)
+        movq    %rax, RESUME_RETURN_ADDRESS(%rdi)
         leaq    8(%rsp), %rax
-        movq    %rax, 8(%rdi)
-        movq    %rbp, 16(%rdi)
-        movq    %rbx, 24(%rdi)
-        movq    %r12, 32(%rdi)
-        movq    %r13, 40(%rdi)
-        movq    %r14, 48(%rdi)
-        movq    %r15, 56(%rdi)
+        movq    %rax, RESUME_STACK_POINTER(%rdi)
+        movq    %rbp, RESUME_REGISTERS(%rdi)
+        movq    %rbx, RESUME_REGISTERS+8(%rdi)
+        movq    %r12, RESUME_REGISTERS+16(%rdi)
+        movq    %r13, RESUME_REGISTERS+24(%rdi)
+        movq    %r14, RESUME_REGISTERS+32(%rdi)
+        movq    %r15, RESUME_REGISTERS+40(%rdi)
         xorl    %eax, %eax
         ret
-        .cfi_endproc
-        .size   SaveResumePoint, .-SaveResumePoint
+        END_UNWOUND_ROUTINE(SaveResumePoint)
 
-        .globl  ResumeAt
-        .type   ResumeAt, @function
-ResumeAt:
-        .cfi_startproc
-        movq    16(%rdi), %rbp
-        movq    24(%rdi), %rbx
-        movq    32(%rdi), %r12
-        movq    40(%rdi), %r13
-        movq    48(%rdi), %r14
-        movq    56(%rdi), %r15
-        movq    8(%rdi), %rsp
+        UNWOUND_ROUTINE(ResumeAt)
+        movq    RESUME_REGISTERS(%rdi), %rbp
+        movq    RESUME_REGISTERS+8(%rdi), %rbx
+        movq    RESUME_REGISTERS+16(%rdi), %r12
+        movq    RESUME_REGISTERS+24(%rdi), %r13
+        movq    RESUME_REGISTERS+32(%rdi), %r14
+        movq    RESUME_REGISTERS+40(%rdi), %r15
+        movq    RESUME_STACK_POINTER(%rdi), %rsp
         movl    $1, %eax
-        jmpq    *0(%rdi)
-        .cfi_endproc
-        .size   ResumeAt, .-ResumeAt
+        jmpq    *RESUME_RETURN_ADDRESS(%rdi)
+        END_UNWOUND_ROUTINE(ResumeAt)
 
-        .section .note.GNU-stack,"",@progbits
+        NO_EXECUTABLE_STACK

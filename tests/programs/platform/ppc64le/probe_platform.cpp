@@ -7,27 +7,21 @@
 
 #include "tests/programs/platform/probe_platform.hpp"
 
+// A register that holds an address here is one of r1 to r31: r0 in its place reads as 0.
+#define PROBE_ADDRESS_OPERAND "b"
+#define PROBE_STORE_THROUGH_NULL "stw %0, 0(%0)"
+#define PROBE_LOAD_BYTE "lbz %0, 0(%1)"
+#include "tests/programs/platform/memory_faults.hpp"
+
 // Labels on the faulting instructions, so that the report's address can be compared with them.
-extern "C" const char ProbeFaultingStore[];
 extern "C" const char ProbeUndefinedInstruction[];
 
 namespace probe {
 namespace {
 
 // noipa: each labelled instruction must exist exactly once. Routines that call nothing keep
-// their return address in LR; the fault entry puts it into their record.
-[[gnu::noipa]] void StoreThroughNull() {
-  int* volatile target = nullptr;
-  int* const address = target;
-  __asm__ volatile(
-      ".globl ProbeFaultingStore\n"
-      "ProbeFaultingStore:\n\t"
-      "stw %0, 0(%0)"
-      :
-      : "b"(address)
-      : "memory");
-}
-
+// their return address in LR; the fault entry puts it into their record: this one has no frame,
+// unlike the undefined instruction of the other processors.
 // Primary opcode 0 is no instruction. Not the zero word itself: that starts a routine's
 // traceback table, where the fault entry looks for one.
 [[gnu::noipa]] void ExecuteUndefinedInstruction() {
@@ -42,7 +36,6 @@ constexpr std::string_view kNoFloatingPointTraps =
 
 }  // namespace
 
-constinit const Fault kStoreThroughNull = {StoreThroughNull, ProbeFaultingStore, {}};
 constinit const Fault kUndefinedInstruction = {
     ExecuteUndefinedInstruction, ProbeUndefinedInstruction, {}};
 // The division's result is undefined, and no signal comes.
@@ -50,18 +43,6 @@ constinit const Fault kDivisionByZero = {
     nullptr, nullptr, "an integer division by zero does not trap on this processor"};
 constinit const Fault kFloatingPointOverflow = {nullptr, nullptr, kNoFloatingPointTraps};
 constinit const Fault kFloatingPointUnderflow = {nullptr, nullptr, kNoFloatingPointTraps};
-
-[[gnu::noipa]] std::uint32_t LoadByte(const void* address) {
-  std::uint32_t byte;
-  __asm__ volatile(
-      ".globl ProbeFaultingLoad\n"
-      "ProbeFaultingLoad:\n\t"
-      "lbz %0, 0(%1)"
-      : "=r"(byte)
-      : "b"(address)
-      : "memory");
-  return byte;
-}
 
 // The kernel flags a failure in CR0's summary-overflow bit, with the error number in r3.
 long MapSharedForReading(int handle, long length) {

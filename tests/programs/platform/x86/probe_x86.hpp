@@ -9,9 +9,12 @@
 #include "runtime/protected_blocks.hpp"
 #include "tests/programs/platform/probe_platform.hpp"
 
+#define PROBE_STORE_THROUGH_NULL "movl $1, (%0)"
+#include "tests/programs/platform/memory_faults.hpp"
+#define PROBE_UNDEFINED_INSTRUCTION "ud2"
+#include "tests/programs/platform/undefined_instruction.hpp"
+
 // Labels on the faulting instructions, so that the report's address can be compared with them.
-extern "C" const char ProbeFaultingStore[];
-extern "C" const char ProbeUndefinedInstruction[];
 extern "C" const char ProbeFaultingDivision[];
 extern "C" const char ProbeFaultingOverflowWait[];
 extern "C" const char ProbeFaultingUnderflowWait[];
@@ -20,27 +23,6 @@ namespace probe {
 namespace {
 
 // noipa: each labelled instruction must exist exactly once.
-[[gnu::noipa]] void StoreThroughNull() {
-  int* volatile target = nullptr;
-  int* const address = target;
-  __asm__ volatile(
-      ".globl ProbeFaultingStore\n"
-      "ProbeFaultingStore:\n\t"
-      "movl $1, (%0)"
-      :
-      : "r"(address)
-      : "memory");
-}
-
-[[gnu::noipa]] void ExecuteUndefinedInstruction() {
-  volatile std::int32_t framed = 0;  // a frame of its own, as the other faulting routines have
-  framed = framed + 1;
-  __asm__ volatile(
-      ".globl ProbeUndefinedInstruction\n"
-      "ProbeUndefinedInstruction:\n\t"
-      "ud2");
-}
-
 [[gnu::noipa]] void DivideByZero() {
   volatile std::int32_t zero = 0;
   std::int32_t quotient = 1;
@@ -148,9 +130,6 @@ bool VectorRegisterStillSet() {
 
 }  // namespace
 
-constinit const Fault kStoreThroughNull = {StoreThroughNull, ProbeFaultingStore, {}};
-constinit const Fault kUndefinedInstruction = {
-    ExecuteUndefinedInstruction, ProbeUndefinedInstruction, {}};
 constinit const Fault kDivisionByZero = {DivideByZero, ProbeFaultingDivision, {}};
 constinit const Fault kFloatingPointOverflow = {
     RaiseFloatingPointOverflow, ProbeFaultingOverflowWait, {}};
