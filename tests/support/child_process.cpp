@@ -170,10 +170,16 @@ void ChildProcess::StartReader(int fd) {
       // The end of a pipe, or of a terminal whose end mark could not be written (EIO).
       if (count <= 0) return;
       std::lock_guard lock(mutex_);
+      const std::size_t before = captured_.size();
       captured_.append(chunk, count);
-      if (marked && captured_.ends_with(kEndOfOutput)) {
-        captured_.resize(captured_.size() - kEndOfOutput.size());
-        return;
+      if (marked) {
+        // Anything after the mark comes from a process of the child's group that outlived it.
+        const auto mark = captured_.find(
+            kEndOfOutput, before < kEndOfOutput.size() ? 0 : before - kEndOfOutput.size() + 1);
+        if (mark != std::string::npos) {
+          captured_.resize(mark);
+          return;
+        }
       }
       LeaveOutMiddleLines(captured_);
     }
