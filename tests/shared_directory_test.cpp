@@ -37,9 +37,18 @@ constexpr std::chrono::seconds kSharedQuiet{3};
 
 using CopyList = std::vector<std::unique_ptr<ChildProcess>>;
 
-std::unique_ptr<ChildProcess> StartCopy(const SharedDirectory& directory, Host host) {
+// A copy of the program built here, or of one built for another processor (under its emulator
+// where it needs one).
+std::unique_ptr<ChildProcess> StartCopy(const SharedDirectory& directory, Host host,
+                                        const FleetProgram* other = nullptr) {
   ChildOptions options;
   options.program = LAUNCH_LIMITER_PROGRAM;
+  if (other != nullptr && other->emulator.empty()) {
+    options.program = other->program;
+  } else if (other != nullptr) {
+    options.program = other->emulator;
+    options.arguments = {other->program};
+  }
   options.directory = directory.On(host);
   options.output = OutputKind::Terminal;  // each line arrives as it is written
   return std::make_unique<ChildProcess>(options);
@@ -77,41 +86,51 @@ std::string LastLines(const std::string& output) {
   return output.size() <= 400 ? output : output.substr(output.size() - 400);
 }
 
-// The copies alternate between the hosts, A first; each count is read through the mount the last
-// copy started did not use.
-TEST_F(SharedDirectoryTest, FourCopiesOnAlternatingHostsHandTheMainLockOn) {
-  directory().Write(kHostA, "cnt.dat", "3\n");
-  const auto hostOf = [](int copy) { return copy % 2 ? kHostB : kHostA; };
-  ExpectFourCopiesToHandTheMainLockOn(HandOverPlace{
-      .startCopy = [&](int copy) { return StartCopyOn(hostOf(copy)); },
-      .waitForCount =
-          [&](int copy, const std::string& content) {
-            return directory().WaitForContent(OtherHost(hostOf(copy)), "cur.dat", content,
-                                              kSharedWait);
-          },
-      .readCounts =
-          [&] {
-            return std::vector<std::optional<std::string>>{directory().Read(kHostA, "cur.dat"),
-                                                           directory().Read(kHostB, "cur.dat")};
-          },
-      .deadline = kSharedWait});
+// Copy number i on host A for an even i, else on B.
+using CopyStarter = std::function<std::unique_ptr<ChildProcess>(int copy)>;
+CopyStarter Alternating(const SharedDirectory& directory) {
+  return [&directory](int copy) { return StartCopy(directory, copy % 2 ? kHostB : kHostA); };
 }
 
-// Twelve copies with limit 3, alternating between the hosts, started in two halves with
-// `betweenHalves` run after the first and `afterBoth` after the second: all but two end as on one
-// machine, and of those two one holds the main lock with one program remaining while the other
-// waits for it.
+// The four-copy example (limit 3) with the copies started by `startCopy`, which alternates
+// between the hosts, A first; each count is read through the mount the last copy started did not
+// use.
+void ExpectFourCopiesOnAlternatingHostsToHandTheMainLockOn(const SharedDirectory& directory,
+                                                           const CopyStarter& startCopy) {
+  directory.Write(kHostA, "cnt.dat", "3\n");
+  const auto hostOf = [](int copy) { return copy % 2 ? kHostB : kHostA; };
+  ExpectFourCopiesToHandTheMainLockOn(
+      HandOverPlace{.startCopy = startCopy,
+                    .waitForCount =
+                        [&](int copy, const std::string& content) {
+                          return directory.WaitForContent(OtherHost(hostOf(copy)), "cur.dat",
+                                                          content, kSharedWait);
+                        },
+                    .readCounts =
+                        [&] {
+                          return std::vector<std::optional<std::string>>{
+                              directory.Read(kHostA, "cur.dat"), directory.Read(kHostB, "cur.dat")};
+                        },
+                    .deadline = kSharedWait});
+}
+
+TEST_F(SharedDirectoryTest, FourCopiesOnAlternatingHostsHandTheMainLockOn) {
+  ExpectFourCopiesOnAlternatingHostsToHandTheMainLockOn(directory(), Alternating(directory()));
+}
+
+// Twelve copies with limit 3, alternating between the hosts (`startCopy` starts copy number i on
+// host A for an even i, else on B), started in two halves with `betweenHalves` run after the
+// first and `afterBoth` after the second: all but two end as on one machine, and of those two one
+// holds the main lock with one program remaining while the other waits for it.
 using RunStep = std::function<void(const CopyList&)>;
-void ExpectManyCopiesToLoseNoUnit(const SharedDirectory& directory, const RunStep& betweenHalves,
-                                  const RunStep& afterBoth) {
+void ExpectManyCopiesToLoseNoUnit(const SharedDirectory& directory, const CopyStarter& startCopy,
+                                  const RunStep& betweenHalves, const RunStep& afterBoth) {
   constexpr int kCopies = 12;
   constexpr int kLimit = 3;
   directory.Write(kHostA, "cnt.dat", std::to_string(kLimit) + "\n");
   CopyList copies;
   const auto start = [&](int count) {
-    for (int i = 0; i < count; ++i) {
-      copies.push_back(StartCopy(directory, copies.size() % 2 ? kHostB : kHostA));
-    }
+    for (int i = 0; i < count; ++i) copies.push_back(startCopy(static_cast<int>(copies.size())));
   };
   start(kCopies / 2);
   betweenHalves(copies);
@@ -172,7 +191,7 @@ void ExpectManyCopiesToLoseNoUnit(const SharedDirectory& directory, const RunSte
 
 TEST_F(SharedDirectoryTest, ManyCopiesOnAlternatingHostsLoseNoUnit) {
   ExpectManyCopiesToLoseNoUnit(
-      directory(), [](const CopyList&) {}, [](const CopyList&) {});
+      directory(), Alternating(directory()), [](const CopyList&) {}, [](const CopyList&) {});
 }
 
 // Polls until at least `count` of the copies have ended; false when the deadline passes first.
@@ -185,6 +204,50 @@ bool WaitForEnded(const CopyList& copies, int count, std::chrono::milliseconds d
     if (std::chrono::steady_clock::now() > until) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));  // polling interval only
   }
+}
+
+// Hosts of different processors share the directory: the x86-64 program on host A, the programs
+// of the other processors of the fleet in turn on host B. The count is the same text on every
+// processor, and the locks are the same files.
+class MixedFleetTest : public SharedDirectoryTest {
+ protected:
+  void SetUp() override {
+    SharedDirectoryTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    const auto fleet = SharedFleet();
+    if (!fleet || fleet->empty()) {
+      GTEST_SKIP() << kSharedFleetVariable << " names no programs of other processors "
+                   << "(scripts/shared-directory-tests builds them and names them)";
+    }
+    for (const auto& entry : *fleet) {
+      if (access(entry.program.c_str(), X_OK) != 0) {
+        GTEST_SKIP() << "the " << entry.processor << " program " << entry.program
+                     << " is not built";
+      }
+    }
+    fleet_ = *fleet;
+  }
+
+  // Copy number i: on host A the program built here for an even i, else on host B the next
+  // program of the fleet.
+  std::unique_ptr<ChildProcess> StartMixedCopy(int copy) const {
+    if (copy % 2 == 0) return StartCopyOn(kHostA);
+    return StartCopy(directory(), kHostB, &fleet_[(copy / 2) % fleet_.size()]);
+  }
+
+ private:
+  std::vector<FleetProgram> fleet_;
+};
+
+TEST_F(MixedFleetTest, FourCopiesHandTheMainLockOnAcrossProcessors) {
+  ExpectFourCopiesOnAlternatingHostsToHandTheMainLockOn(
+      directory(), [&](int copy) { return StartMixedCopy(copy); });
+}
+
+TEST_F(MixedFleetTest, ManyCopiesAcrossProcessorsLoseNoUnit) {
+  ExpectManyCopiesToLoseNoUnit(
+      directory(), [&](int copy) { return StartMixedCopy(copy); }, [](const CopyList&) {},
+      [](const CopyList&) {});
 }
 
 // The files of a brick's directory, sorted, each with its content and its GlusterFS file id.
@@ -216,7 +279,7 @@ TEST_F(SharedDirectoryTest, ManyCopiesLoseNoUnitThroughALostServer) {
   }
   bool stopped = false;
   ExpectManyCopiesToLoseNoUnit(
-      directory(),
+      directory(), Alternating(directory()),
       [&](const CopyList& copies) {
         ASSERT_TRUE(WaitForEnded(copies, 2, kSharedWait));
         ASSERT_TRUE(SharedControl("server-stop"));

@@ -15,6 +15,8 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <string_view>
+#include <utility>
 
 #include "tests/support/run_directory.hpp"
 
@@ -48,6 +50,14 @@ void LeaveOutMiddleLines(std::string& output) {
   }
   output.erase(headEnd + 1, tailStart - headEnd);
 }
+
+// Written to the child's terminal once the child is reaped, so that the reader knows where the
+// child's output ends: the terminal keeps the order of what is written to it, so every byte of
+// the child's is ahead of the mark. An end of file would not do: the terminal reports its other
+// side closed (EIO) with no promise that all that was written before is read by then. The
+// programs under test never write a zero byte.
+constexpr char kEndOfOutputText[] = "\0end of the child's output\0";
+constexpr std::string_view kEndOfOutput{kEndOfOutputText, sizeof kEndOfOutputText - 1};
 
 }  // namespace
 
@@ -84,6 +94,7 @@ ChildProcess::ChildProcess(const ChildOptions& options) {
       ADD_FAILURE() << "no pseudo-terminal";
     }
     outputFd = open(ptsname(parentFd), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    terminalFd_ = fcntl(outputFd, F_DUPFD_CLOEXEC, 0);
     termios raw;
     tcgetattr(outputFd, &raw);
     cfmakeraw(&raw);  // bytes pass unchanged: no LF to CR LF
@@ -142,7 +153,6 @@ ChildProcess::ChildProcess(const ChildOptions& options) {
 
 ChildProcess::~ChildProcess() {
   if (!ending_) KillAndReap();
-  if (reader_.joinable()) reader_.join();
   if (readFd_ >= 0) close(readFd_);
   for (const auto& path : {outputPath_, errorPath_, tracePath_}) {
     if (!path.empty()) unlink(path.c_str());
@@ -151,14 +161,26 @@ ChildProcess::~ChildProcess() {
 
 void ChildProcess::StartReader(int fd) {
   readFd_ = fd;
-  reader_ = std::thread([this, fd] {
+  const bool marked = terminalFd_ >= 0;
+  reader_ = std::thread([this, fd, marked] {
     char chunk[4096];
     for (;;) {
       const ssize_t count = read(fd, chunk, sizeof chunk);
       if (count < 0 && errno == EINTR) continue;
-      if (count <= 0) return;  // end of pipe, or the terminal's other side closed (EIO)
+      // The end of a pipe, or of a terminal whose end mark could not be written (EIO).
+      if (count <= 0) return;
       std::lock_guard lock(mutex_);
+      const std::size_t before = captured_.size();
       captured_.append(chunk, count);
+      if (marked) {
+        // Anything after the mark comes from a process of the child's group that outlived it.
+        const auto mark = captured_.find(
+            kEndOfOutput, before < kEndOfOutput.size() ? 0 : before - kEndOfOutput.size() + 1);
+        if (mark != std::string::npos) {
+          captured_.resize(mark);
+          return;
+        }
+      }
       LeaveOutMiddleLines(captured_);
     }
   });
@@ -204,7 +226,28 @@ bool ChildProcess::Reap(bool block) {
   }
   ending_ = ending;
   UnregisterChild(pid_);
+  ReadToTheEnd();
   return true;
+}
+
+// The child is reaped: what it wrote is all in the pipe or terminal, to be read up to its end.
+void ChildProcess::ReadToTheEnd() {
+  if (terminalFd_ >= 0) {
+    std::string_view rest = kEndOfOutput;
+    while (!rest.empty()) {
+      const ssize_t count = write(terminalFd_, rest.data(), rest.size());
+      if (count < 0 && errno == EINTR) continue;
+      if (count <= 0) {
+        ADD_FAILURE() << "cannot mark the end of the child's output";
+        break;
+      }
+      rest.remove_prefix(count);
+    }
+    // Without the mark, the reader ends where the closed terminal gives EIO.
+    if (!rest.empty()) close(std::exchange(terminalFd_, -1));
+  }
+  if (reader_.joinable()) reader_.join();
+  if (terminalFd_ >= 0) close(std::exchange(terminalFd_, -1));
 }
 
 std::optional<Ending> ChildProcess::Wait(std::chrono::milliseconds deadline) {
@@ -213,7 +256,6 @@ std::optional<Ending> ChildProcess::Wait(std::chrono::milliseconds deadline) {
     if (std::chrono::steady_clock::now() > until) return std::nullopt;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));  // polling interval only
   }
-  if (reader_.joinable()) reader_.join();
   return ending_;
 }
 

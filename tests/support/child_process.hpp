@@ -53,7 +53,8 @@ class ChildProcess {
 
   // What the child has written to standard output so far (for a file: its content). From a
   // pipe or a terminal, a long output keeps its first and last 64 KiB or more, with whole
-  // lines left out between them.
+  // lines left out between them. Once the child is seen to have ended (Wait, Running, Signal
+  // or KillAndReap), it is all there.
   std::string Output();
   // What reached standard error (always a file).
   std::string ErrorOutput();
@@ -83,6 +84,7 @@ class ChildProcess {
  private:
   void StartReader(int fd);
   bool Reap(bool block);
+  void ReadToTheEnd();
 
   pid_t pid_ = -1;
   std::optional<Ending> ending_;
@@ -90,6 +92,9 @@ class ChildProcess {
   std::string errorPath_;
   std::string tracePath_;
   int readFd_ = -1;
+  // The test's own handle on the child's terminal, kept until the child's output is read to its
+  // end: the end mark is written through it.
+  int terminalFd_ = -1;
   std::thread reader_;
   std::mutex mutex_;
   std::string captured_;

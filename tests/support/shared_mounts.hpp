@@ -76,6 +76,35 @@ inline std::vector<std::string> SharedBricks() {
   return bricks;
 }
 
+// A program built for another processor, run on the second host beside the x86-64 program on the
+// first: a mixed fleet of hosts.
+struct FleetProgram {
+  std::string processor;
+  std::string emulator;  // the qemu-user emulator that runs it here, or empty where none is needed
+  std::string program;   // its path
+};
+
+inline constexpr const char* kSharedFleetVariable = "LAUNCH_LIMITER_SHARED_FLEET";
+
+// The programs of the mixed fleet from LAUNCH_LIMITER_SHARED_FLEET, one a line: "PROCESSOR
+// EMULATOR PROGRAM", the emulator "-" where none is needed (scripts/shared-directory-tests
+// builds them and names them there, from the list of processors). Nothing when it is unset.
+inline std::optional<std::vector<FleetProgram>> SharedFleet() {
+  const char* value = getenv(kSharedFleetVariable);
+  if (value == nullptr) return std::nullopt;
+  std::vector<FleetProgram> fleet;
+  std::istringstream lines(value);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    FleetProgram entry;
+    if (!(words >> entry.processor >> entry.emulator)) continue;
+    std::getline(words >> std::ws, entry.program);
+    if (entry.emulator == "-") entry.emulator.clear();
+    fleet.push_back(entry);
+  }
+  return fleet;
+}
+
 // Which of the two mounts a path goes through.
 enum Host { kHostA = 0, kHostB = 1 };
 
