@@ -1,5 +1,6 @@
 #include "runtime/error_report.hpp"
 
+#include <cstdint>
 #include <string_view>
 
 #include "runtime/platform/frame_record.hpp"
@@ -10,8 +11,14 @@
 namespace runtime {
 namespace {
 
+// The report shows the last 8 hexadecimal digits of an address, so only those 32 bits are kept:
+// on a 64-bit processor that halves the record, which would otherwise be the largest in the
+// program.
+using ShownAddress = std::uint32_t;
+static_assert(kAddressDigits * 4 == sizeof(ShownAddress) * 8);
+
 struct Backtrace {
-  CodeAddress addresses[kBacktraceLimit];
+  ShownAddress addresses[kBacktraceLimit];
   int length;
 };
 
@@ -36,7 +43,8 @@ void WriteBacktraceLine(TextFile& file, CodeAddress address) {
     const std::uintptr_t returnAddress = platform::ReturnAddressOf(current, code);
     const std::uintptr_t next = platform::CallerFrameOf(current, code);
     if (returnAddress == 0) return;
-    RecordedBacktrace.addresses[RecordedBacktrace.length++] = returnAddress;
+    RecordedBacktrace.addresses[RecordedBacktrace.length++] =
+        static_cast<ShownAddress>(returnAddress);
     // Stored before the next frame is read: a fault may end the walk at any read.
     __asm__ volatile("" ::: "memory");
     if (next == 0) return;
