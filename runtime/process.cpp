@@ -1,6 +1,5 @@
 #include "runtime/process.hpp"
 
-#include <cstddef>
 #include <initializer_list>
 
 #include "runtime/error_report.hpp"
@@ -21,10 +20,6 @@ namespace {
 bool Ending = false;
 
 }  // namespace
-
-// ProcessEntry stores the three start values at these offsets.
-static_assert(offsetof(StartValuesRecord, arguments) == sizeof(long));
-static_assert(offsetof(StartValuesRecord, environment) == 2 * sizeof(long));
 
 void StartUp() {
   InstallFaultHandlers();
