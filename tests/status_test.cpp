@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -521,6 +522,22 @@ TEST_F(StatusOfCopiesTest, KeepsACopyWhoseReadCallsCannotBeRead) {
                                            "--status",
                                            scratch.PathOf("empty"), std::to_string(holder->pid()),
                                            LAUNCH_LIMITER_PROGRAM}});
+}
+
+// A look whose monotonic clock stands past 2^31 milliseconds (here in a time namespace of its
+// own; on a host, after 24.8 days of uptime) still watches the copies for a quarter of a second
+// and tells the holder: milliseconds counted in a 32-bit number would wrap there, and the watch
+// would end at once or never.
+TEST_F(StatusOfCopiesTest, WatchesCopiesUnderAClockPastTwoToTheThirtyOneMilliseconds) {
+  if (!CanSwitchUser()) GTEST_SKIP() << "needs root for a time namespace";
+  if (std::system("unshare --time --monotonic 1 --fork true >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "this kernel makes no time namespace";
+  }
+  auto holder = StartHolder();
+  WaitForStatus(directory_, HolderFound(holder->pid()), 0,
+                ChildOptions{.program = "unshare",
+                             .arguments = {"--time", "--monotonic", "2200000", "--fork",
+                                           LAUNCH_LIMITER_PROGRAM, "--status"}});
 }
 
 // With /proc mounted to hide other users' processes (in a namespace of the look's own), another
