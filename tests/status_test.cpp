@@ -435,12 +435,20 @@ TEST_F(StatusOfCopiesTest, AnotherUsersCopyIsCountedNotGuessed) {
   auto holder = StartCopy(directory_, OutputKind::Terminal, ChildOptions{.program = program});
   ASSERT_TRUE(holder->WaitForOutputContaining(M3(2))) << holder->Output();
   const Report report = RunStatus(directory_, ChildOptions{.program = program, .user = kNobody});
-  EXPECT_TRUE(Matches(report.output,
-                      {"limit: 3", "count: 2", std::string("cur\\.mutex: (free|") + kHeld + ")",
-                       std::string("base\\.mutex: ") + kHeld, kNoCopies,
-                       "processes of other users not examined: [1-9][0-9]*", kLocal,
-                       "verdict: cannot tell", "reason: not every process could be examined"}))
-      << report.output;
+  std::vector<std::string> expected = {"limit: 3",
+                                       "count: 2",
+                                       std::string("cur\\.mutex: (free|") + kHeld + ")",
+                                       std::string("base\\.mutex: ") + kHeld,
+                                       kNoCopies,
+                                       "processes of other users not examined: [1-9][0-9]*",
+                                       kLocal,
+                                       "verdict: cannot tell",
+                                       "reason: not every process could be examined"};
+  // The holder takes the counter lock on every pass, so the look may also see it change.
+  const bool matched = Matches(report.output, expected) ||
+                       (expected.push_back("reason: a lock changed while copies were sought"),
+                        Matches(report.output, expected));
+  EXPECT_TRUE(matched) << report.output;
   EXPECT_EQ(report.status, 0);
 }
 
