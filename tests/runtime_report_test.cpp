@@ -224,7 +224,9 @@ INSTANTIATE_TEST_SUITE_P(
         Outcome{"direction-flag-at-fault", 0, "direction flag 0\n", nullptr, 0},
         // The routines that compiled code calls for copies, fills and comparisons: the probe
         // names each result that is wrong.
-        Outcome{"memory-routines", 0, "memory routines checked\n", nullptr, 0}),
+        Outcome{"memory-routines", 0, "memory routines checked\n", nullptr, 0},
+        // The --status reader of /proc records: the probe names each result that is wrong.
+        Outcome{"record-numbers", 0, "record numbers checked\n", nullptr, 0}),
     ScenarioName<Outcome>);
 
 // The handler's own failure (103: closing a file that is not open) replaces the first (2).

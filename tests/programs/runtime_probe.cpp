@@ -20,6 +20,7 @@
 #include "runtime/system_calls.hpp"
 #include "runtime/text_file.hpp"
 #include "runtime/whole_number_io.hpp"
+#include "status/proc_files.hpp"
 #include "tests/programs/platform/probe_platform.hpp"
 
 namespace probe {
@@ -565,6 +566,21 @@ void ErrorCodes() {
   }
 }
 
+// The --status reader of /proc records, on this processor: read counts past 2^31 (a holder's
+// within a day) kept whole, numbers too large for 64 bits refused. Writes each result that is
+// wrong, then "record numbers checked".
+void RecordNumbers() {
+  using status::NumberField;
+  Check(NumberField("rchar: 12\nsyscr: 3000000000\n", "syscr:") == 3000000000,
+        "a read count past 2^31");
+  Check(NumberField("syscr: 9223372036854775807\n", "syscr:") == INT64_MAX, "the largest count");
+  Check(NumberField("syscr: 9223372036854775808\n", "syscr:") == -1, "a count past 64 bits");
+  Check(NumberField("Name:\tx\nThreads:\t2\n", "Threads:") == 2, "a field after a tab");
+  Check(NumberField("xsyscr: 5\n", "syscr:") == -1, "a name inside another");
+  Check(NumberField("syscr: \n", "syscr:") == -1, "a field without a number");
+  WriteLine("record numbers checked");
+}
+
 void Unknown() {
   WriteLine("unknown scenario");
   FailWithCode(1);
@@ -608,6 +624,7 @@ constexpr Scenario kScenarios[] = {
     {"fault-at-stack-offset", FaultAtStackOffset},
     {"memory-routines", MemoryRoutines},
     {"error-codes", ErrorCodes},
+    {"record-numbers", RecordNumbers},
 };
 
 }  // namespace
