@@ -596,9 +596,12 @@ TEST_F(SharedDirectoryTest, StatusCallsNoLockStaleThatACopyOnTheOtherHostMayHold
       "processes of other users not examined: 0",
       // FUSE for GlusterFS, the kernel's type for other network file systems.
       "file system: shared \\([0-9A-Za-z]+\\); copies on other hosts cannot be seen",
-      "verdict: cannot tell: copies on other hosts cannot be seen"};
+      "verdict: cannot tell", "reason: copies on other hosts cannot be seen",
+      // The holder takes the counter lock on every pass, so the look may also see it change.
+      "reason: a lock changed while copies were sought"};
   const auto lines = LinesOf(status.Output());
-  ASSERT_EQ(lines.size(), expected.size()) << status.Output();
+  ASSERT_GE(lines.size(), expected.size() - 1) << status.Output();
+  ASSERT_LE(lines.size(), expected.size()) << status.Output();
   for (std::size_t i = 0; i < lines.size(); ++i) {
     EXPECT_TRUE(std::regex_match(lines[i], std::regex(expected[i]))) << lines[i];
   }
