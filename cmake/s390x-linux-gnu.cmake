@@ -17,3 +17,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # return address lies in the caller's area at 112 (runtime/platform/s390x/processor_layout.hpp).
 set(CMAKE_C_FLAGS_INIT -mbackchain)
 set(CMAKE_CXX_FLAGS_INIT -mbackchain)
+
+# Optimised for size: the program would pass 32 KiB at -O2 here (CMakeLists.txt adds -Os to the
+# program's own code).
+set(LAUNCH_LIMITER_OPTIMIZE_FOR_SIZE ON)
