@@ -3,6 +3,8 @@
 
 #pragma once
 
+// Assembler syntax, which the C++ formatter would break apart.
+// clang-format off
 // A global routine in the code, and its label.
 #define ROUTINE(name) .text; .globl name; .type name, %function; name:
 // Its size, once its last instruction (or its traceback table) is written.
@@ -12,3 +14,4 @@
 #define END_UNWOUND_ROUTINE(name) .cfi_endproc; END_ROUTINE(name)
 // The program's stack is not executable.
 #define NO_EXECUTABLE_STACK .section .note.GNU-stack, "", %progbits
+// clang-format on

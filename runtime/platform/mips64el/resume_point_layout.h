@@ -1,6 +1,7 @@
 // The layout of a resume point on mips64el, in bytes: stated once for resume_point.S and for the
 // C++ (runtime/platform/resume_point.hpp). fp, gp and s0 to s7 are the general registers a call
-// preserves, f24 to f31 the floating-point ones (all eight under the 64-bit ABI, each 64 bits wide).
+// preserves, f24 to f31 the floating-point ones (all eight under the 64-bit ABI, each 64 bits
+// wide).
 
 #pragma once
 

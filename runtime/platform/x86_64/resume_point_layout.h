@@ -1,5 +1,6 @@
 // The layout of a resume point on x86-64, in bytes: stated once for resume_point.S and for the
-// C++ (runtime/platform/resume_point.hpp). The registers a call preserves: rbp, rbx, r12, r13, r14, r15.
+// C++ (runtime/platform/resume_point.hpp). The registers a call preserves: rbp, rbx, r12, r13, r14,
+// r15.
 
 #pragma once
 
