@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <ostream>
-#include <regex>
 
 #include "tests/support/child_process.hpp"
 #include "tests/support/launch_fixture.hpp"
@@ -110,7 +109,7 @@ TEST_P(BadCounterTest, StopsWithoutRepairingIt) {
   ASSERT_TRUE(ending);
   EXPECT_TRUE(ending->exited);
   EXPECT_EQ(ending->exitStatus, param.status);
-  EXPECT_TRUE(std::regex_match(copy->Output(), AnyReportAtEnd(param.status))) << copy->Output();
+  EXPECT_TRUE(AnyReportAtEnd(param.status).Matches(copy->Output())) << copy->Output();
   if (param.content) {
     EXPECT_EQ(directory.Read("cur.dat"), param.content);
   } else {
@@ -164,7 +163,7 @@ TEST_P(LinkLoopTest, StopsWithCode40) {
   ASSERT_TRUE(ending);
   EXPECT_TRUE(ending->exited);
   EXPECT_EQ(ending->exitStatus, 40);
-  EXPECT_TRUE(std::regex_match(copy->Output(), AnyReportAtEnd(40))) << copy->Output();
+  EXPECT_TRUE(AnyReportAtEnd(40).Matches(copy->Output())) << copy->Output();
   EXPECT_TRUE(std::filesystem::is_symlink(directory.PathOf(loop)));
 }
 
@@ -202,7 +201,7 @@ TEST_P(RefusedCounterTest, StopsWithAccessRefused) {
   ASSERT_TRUE(ending);
   EXPECT_TRUE(ending->exited);
   EXPECT_EQ(ending->exitStatus, 5) << copy->ErrorOutput();
-  EXPECT_TRUE(std::regex_match(copy->Output(), AnyReportAtEnd(5))) << copy->Output();
+  EXPECT_TRUE(AnyReportAtEnd(5).Matches(copy->Output())) << copy->Output();
   EXPECT_EQ(directory.Read("cur.dat"), param.after);
   EXPECT_TRUE(directory.Exists("cur.mutex"));
 }

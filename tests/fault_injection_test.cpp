@@ -13,13 +13,13 @@
 #include <map>
 #include <optional>
 #include <ostream>
-#include <regex>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "tests/support/child_process.hpp"
 #include "tests/support/launch_fixture.hpp"
+#include "tests/support/pattern.hpp"
 #include "tests/support/scratch_directory.hpp"
 
 namespace {
@@ -32,10 +32,9 @@ const char* const kFileCalls[] = {"open", "read", "write", "close", "unlink", "f
 // The name of each system call in an strace listing, in order.
 std::vector<std::string> CallsOf(const std::string& listing) {
   std::vector<std::string> calls;
-  const std::regex call("^(?:\\d+ +)?([a-z_0-9]+)\\(");
-  std::smatch match;
+  const Pattern call("^(?:\\d+ +)?([a-z_0-9]+)\\(");
   for (const auto& line : LinesOf(listing)) {
-    if (std::regex_search(line, match, call)) calls.push_back(match[1]);
+    if (const auto match = call.Search(line)) calls.push_back((*match)[1]);
   }
   return calls;
 }
@@ -118,7 +117,7 @@ void Prepare(const ScratchDirectory& directory, const char* limit, const char* c
 bool IsProgressThenReport(const std::string& output, const std::string& progress, int code) {
   if (output.compare(0, progress.size(), progress) != 0) return false;
   const std::string rest = output.substr(std::min(output.size(), progress.size()));
-  return code == 0 ? rest.empty() : std::regex_match(rest, AnyReportAtEnd(code));
+  return code == 0 ? rest.empty() : AnyReportAtEnd(code).Matches(rest);
 }
 
 // --- One injected failure, and exactly what it leaves -----------------------------------------
@@ -289,7 +288,6 @@ class SweepTest : public testing::TestWithParam<std::tuple<bool, const char*>> {
 TEST_P(SweepTest, EveryFailureEndsTheRunAndKeepsTheCount) {
   if (kProgramEmulated) GTEST_SKIP() << kEmulatedCalls;
   const auto [firstLaunch, call] = GetParam();
-  const std::regex counter("-?[0-9]+\n");
   for (int n = 1;; ++n) {
     SCOPED_TRACE(std::string(call) + " number " + std::to_string(n));
     ASSERT_LE(n, 64) << "more calls of this kind than a launch makes";
@@ -396,7 +394,7 @@ TEST(ForeignLockTest, FaultSignalLeavesACounterLockTheCopyDoesNotHold) {
   const std::string output = copy->Output();
   const auto report = output.rfind("Runtime error");
   ASSERT_NE(report, std::string::npos) << output;
-  EXPECT_TRUE(std::regex_match(output.substr(report), AnyReportAtEnd(216))) << output;
+  EXPECT_TRUE(AnyReportAtEnd(216).Matches(output.substr(report))) << output;
   EXPECT_TRUE(directory.Exists("cur.mutex"));
   EXPECT_TRUE(directory.Exists("base.mutex"));
   EXPECT_EQ(directory.Read("cur.dat"), "2\n");
@@ -419,7 +417,7 @@ TEST(ForeignLockTest, FaultSignalWhileTheLoopReleasesTheCounterLockStillReleases
   EXPECT_EQ(run.ending->exitStatus, 216);
   const auto report = run.output.rfind("Runtime error");
   ASSERT_NE(report, std::string::npos) << run.output;
-  EXPECT_TRUE(std::regex_match(run.output.substr(report), AnyReportAtEnd(216))) << run.output;
+  EXPECT_TRUE(AnyReportAtEnd(216).Matches(run.output.substr(report))) << run.output;
   EXPECT_FALSE(directory.Exists("cur.mutex"));
   EXPECT_TRUE(directory.Exists("base.mutex"));
   EXPECT_EQ(directory.Read("cur.dat"), "1\n");
@@ -441,7 +439,7 @@ TEST(ForeignLockTest, FaultSignalRightAfterTheLoopReleasedTheCounterLockReleases
   EXPECT_EQ(run.ending->exitStatus, 216);
   const auto report = run.output.rfind("Runtime error");
   ASSERT_NE(report, std::string::npos) << run.output;
-  EXPECT_TRUE(std::regex_match(run.output.substr(report), AnyReportAtEnd(216))) << run.output;
+  EXPECT_TRUE(AnyReportAtEnd(216).Matches(run.output.substr(report))) << run.output;
   std::size_t counterLockUnlinks = 0;
   for (const auto& line : LinesOf(run.listing)) {
     if (line.find("unlink(\"cur.mutex\")") != std::string::npos) ++counterLockUnlinks;

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <ostream>
 #include <random>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -139,8 +138,7 @@ TEST(FileMutexTest, FaultSignalDuringTheWaitLeavesOnlyTheMainLock) {
     const auto report = output.rfind("Runtime error");
     ASSERT_NE(report, std::string::npos)
         << output.substr(output.size() - std::min<std::size_t>(output.size(), 300));
-    EXPECT_TRUE(std::regex_match(output.substr(report), AnyReportAtEnd(216)))
-        << output.substr(report);
+    EXPECT_TRUE(AnyReportAtEnd(216).Matches(output.substr(report))) << output.substr(report);
     EXPECT_FALSE(directory.Exists("cur.mutex"));
     EXPECT_TRUE(directory.Exists("base.mutex"));
     EXPECT_EQ(directory.Read("cur.dat"), "1\n");
@@ -237,8 +235,7 @@ TEST_P(UnwritableDirectoryTest, StopsInsteadOfWaiting) {
   ASSERT_TRUE(ending) << "still running";
   EXPECT_TRUE(ending->exited);
   EXPECT_EQ(ending->exitStatus, param.status) << copy->ErrorOutput();
-  EXPECT_TRUE(std::regex_match(copy->Output(), ReportAtEnd(param.status, param.frames)))
-      << copy->Output();
+  EXPECT_TRUE(ReportAtEnd(param.status, param.frames).Matches(copy->Output())) << copy->Output();
   EXPECT_FALSE(directory.Exists("cur.mutex"));
   EXPECT_FALSE(directory.Exists("cur.dat"));
 }

@@ -16,12 +16,12 @@
 #include <map>
 #include <optional>
 #include <ostream>
-#include <regex>
 
 #include "tests/support/child_process.hpp"
 #include "tests/support/finished_run.hpp"
 #include "tests/support/four_copies.hpp"
 #include "tests/support/launch_fixture.hpp"
+#include "tests/support/pattern.hpp"
 #include "tests/support/scratch_directory.hpp"
 
 namespace {
@@ -168,15 +168,14 @@ TEST(LaunchTest, ReleasesTheMainLockAfterTheLimitLine) {
 
   // Each write as the line it wrote, each unlink as the lock it released.
   std::vector<std::string> calls;
-  const std::regex write("^(?:\\d+ )?write\\(1, ?.*\\)\\s+= (\\d+)");
-  const std::regex unlink("^(?:\\d+ )?unlink(?:at\\(AT_FDCWD,|\\()\"([^\"]*)\"");
+  const Pattern write("^(?:\\d+ )?write\\(1, ?.*\\)\\s+= (\\d+)");
+  const Pattern unlink("^(?:\\d+ )?unlink(?:at\\(AT_FDCWD,|\\()\"([^\"]*)\"");
   const auto listing = kProgramEmulated ? LinesOf(copy->ErrorOutput()) : copy->TracedCalls();
   for (const auto& line : listing) {
-    std::smatch match;
-    if (std::regex_search(line, match, write)) {
-      calls.push_back("line of " + std::string(match[1]));
-    } else if (std::regex_search(line, match, unlink)) {
-      calls.push_back(match[1]);
+    if (const auto written = write.Search(line)) {
+      calls.push_back("line of " + (*written)[1]);
+    } else if (const auto unlinked = unlink.Search(line)) {
+      calls.push_back((*unlinked)[1]);
     }
   }
   const auto line = [](const std::string& text) {
@@ -297,7 +296,7 @@ TEST(LaunchTest, CounterFileVanishingUnderTheHolderStopsIt) {
   // The plain open in the loop fails; nothing recreates the file.
   const auto report = output.rfind("Runtime error");
   ASSERT_NE(report, std::string::npos) << output;
-  EXPECT_TRUE(std::regex_match(output.substr(report), ReportAtEnd(2, 1))) << output.substr(report);
+  EXPECT_TRUE(ReportAtEnd(2, 1).Matches(output.substr(report))) << output.substr(report);
   const std::string progress = output.substr(0, report);
   EXPECT_TRUE(IsStartOfLoop(progress, M1(2) + M2(), M3(2)));
   EXPECT_TRUE(progress.ends_with(M3(2)));
@@ -329,7 +328,7 @@ TEST_P(BadLimitTest, StopsWithReportAndNoTrace) {
   EXPECT_TRUE(ending->exited);
   EXPECT_EQ(ending->exitStatus, param.status);
   // The whole output is the report: no progress line before it.
-  EXPECT_TRUE(std::regex_match(copy->Output(), ReportAtEnd(param.status, 1))) << copy->Output();
+  EXPECT_TRUE(ReportAtEnd(param.status, 1).Matches(copy->Output())) << copy->Output();
   EXPECT_EQ(FileCount(directory), param.limit ? 1 : 0);
   EXPECT_EQ(copy->ErrorOutput(), "");
 }

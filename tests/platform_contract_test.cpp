@@ -9,13 +9,13 @@
 #include <cstdio>
 #include <map>
 #include <ostream>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "tests/support/child_process.hpp"
 #include "tests/support/launch_fixture.hpp"
+#include "tests/support/pattern.hpp"
 #include "tests/support/probe_skips.hpp"
 #include "tests/support/program_runs.hpp"
 
@@ -27,6 +27,7 @@ using test_support::ExpectReport;
 using test_support::Finished;
 using test_support::ListedSkip;
 using test_support::OutputKind;
+using test_support::Pattern;
 using test_support::Report;
 using test_support::RunProgram;
 using test_support::ScenarioName;
@@ -98,14 +99,15 @@ TEST(StartTest, StartValuesAreTheArgumentsAndEnvironment) {
 // after the given lines at the start of output; the rest of the output after that line.
 std::pair<std::string, std::string> FaultAddressAfter(const std::string& output,
                                                       const std::string& lines) {
-  std::smatch match;
-  if (!std::regex_search(output, match, std::regex("^" + lines + "fault at (\\d+)\n"))) {
+  // Anchored at the start of output: what follows the match is the rest after the whole match.
+  const auto match = Pattern("^" + lines + "fault at (\\d+)\n").Search(output);
+  if (!match) {
     ADD_FAILURE() << "no fault address after \"" << lines << "\":\n" << output;
     return {};
   }
   char location[16];
-  std::snprintf(location, sizeof location, "%08lX", std::stoul(match[1]));
-  return {location, match.suffix()};
+  std::snprintf(location, sizeof location, "%08lX", std::stoul((*match)[1]));
+  return {location, output.substr((*match)[0].size())};
 }
 
 // The probe writes the address of the faulting instruction (in decimal) before the fault. The
@@ -235,10 +237,9 @@ TEST(ResumeTest, PreservedRegistersHoldAfterACaughtFailure) {
       const Finished run =
           RunProgram(RUNTIME_PROBE_PROGRAM, {"preserved-words", block, failure}, OutputKind::Pipe);
       ExpectExitStatus(run, 0);
-      std::smatch match;
-      ASSERT_TRUE(std::regex_match(run.output, match, std::regex("preserved words (\\d+)\n")))
-          << run.output;
-      EXPECT_EQ(std::stoi(match[1]), kPreservedWords.at(test_support::ProbeProcessor()));
+      const auto match = Pattern("preserved words (\\d+)\n").Match(run.output);
+      ASSERT_TRUE(match) << run.output;
+      EXPECT_EQ(std::stoi((*match)[1]), kPreservedWords.at(test_support::ProbeProcessor()));
     }
   }
 }

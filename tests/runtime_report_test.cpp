@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -19,6 +18,7 @@
 #include "tests/support/child_process.hpp"
 #include "tests/support/fault_signal.hpp"
 #include "tests/support/launch_fixture.hpp"
+#include "tests/support/pattern.hpp"
 #include "tests/support/probe_skips.hpp"
 #include "tests/support/program_runs.hpp"
 #include "tests/support/scratch_directory.hpp"
@@ -35,6 +35,7 @@ using test_support::Finished;
 using test_support::FunctionAt;
 using test_support::ListedSkip;
 using test_support::OutputKind;
+using test_support::Pattern;
 using test_support::Report;
 using test_support::RunProbe;
 using test_support::RunProgram;
@@ -83,7 +84,7 @@ void ExpectSourceLine(const std::string& program, const std::string& address,
                       const std::string& text) {
   const std::string where = AddressToLine(program, address);
   const std::string line = std::to_string(LineNumberOf(sourcePath, text));
-  EXPECT_TRUE(std::regex_search(where, std::regex("(^|/)" + suffix + ":" + line + "( |\n|$)")))
+  EXPECT_TRUE(Pattern("(^|/)" + suffix + ":" + line + "( |\n|$)").FoundIn(where))
       << "address " << address << " is at " << where << ", expected " << suffix << ":" << line;
 }
 

@@ -13,7 +13,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +21,7 @@
 #include "tests/support/finished_run.hpp"
 #include "tests/support/four_copies.hpp"
 #include "tests/support/launch_fixture.hpp"
+#include "tests/support/pattern.hpp"
 #include "tests/support/shared_mounts.hpp"
 
 namespace {
@@ -603,7 +603,7 @@ TEST_F(SharedDirectoryTest, StatusCallsNoLockStaleThatACopyOnTheOtherHostMayHold
   ASSERT_GE(lines.size(), expected.size() - 1) << status.Output();
   ASSERT_LE(lines.size(), expected.size()) << status.Output();
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    EXPECT_TRUE(std::regex_match(lines[i], std::regex(expected[i]))) << lines[i];
+    EXPECT_TRUE(Pattern(expected[i]).Matches(lines[i])) << lines[i];
   }
   EXPECT_TRUE(holder->Running());
 }

@@ -10,13 +10,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/support/child_process.hpp"
 #include "tests/support/launch_fixture.hpp"
+#include "tests/support/pattern.hpp"
 #include "tests/support/scratch_directory.hpp"
 
 namespace {
@@ -65,7 +65,7 @@ bool Matches(const std::string& output, const std::vector<std::string>& patterns
   const auto lines = LinesOf(output);
   if (lines.size() != patterns.size()) return false;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (!std::regex_match(lines[i], std::regex(patterns[i]))) return false;
+    if (!Pattern(patterns[i]).Matches(lines[i])) return false;
   }
   return true;
 }
@@ -200,13 +200,11 @@ TEST(StatusTest, TellsHowLongALockHasBeenHeld) {
   const auto anHourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
   std::filesystem::last_write_time(directory.PathOf("base.mutex"), anHourAgo);
   const Report report = RunStatus(directory);
-  std::smatch match;
-  ASSERT_TRUE(
-      std::regex_search(report.output, match, std::regex("base\\.mutex: held for (\\d+) s")))
-      << report.output;
+  const auto held = Pattern("base\\.mutex: held for (\\d+) s").Search(report.output);
+  ASSERT_TRUE(held) << report.output;
   // An hour, give or take the time the run took to start.
-  EXPECT_GE(std::stol(match[1]), 3600);
-  EXPECT_LE(std::stol(match[1]), 3600 + 600);
+  EXPECT_GE(std::stol((*held)[1]), 3600);
+  EXPECT_LE(std::stol((*held)[1]), 3600 + 600);
 }
 
 // A clock that cannot be read (a 32-bit time call refused by a filter, say) leaves a lock's age
@@ -269,27 +267,25 @@ TEST(StatusTest, TouchesNothing) {
   ASSERT_TRUE(ending);
   EXPECT_EQ(ending->exitStatus, 1) << traced->Output();
   EXPECT_EQ(Snapshot(directory), before);
-  const std::regex changing(
+  const Pattern changing(
       "^(\\d+ +)?(creat|unlink|unlinkat|rename|renameat2?|mkdir|mkdirat|rmdir|link|linkat|symlink|"
       "symlinkat|truncate|ftruncate|chmod|fchmod|fchmodat|chown|fchown|fchownat|lchown|utime|"
       "utimes|utimensat|futimesat|flock|fcntl|pwrite64|writev|pwritev2?)\\(");
-  const std::regex opening("^(\\d+ +)?(open|openat)\\(.*(O_CREAT|O_WRONLY|O_RDWR|O_TRUNC)");
-  const std::regex write("^(\\d+ +)?write\\((\\d+),");
+  const Pattern opening("^(\\d+ +)?(open|openat)\\(.*(O_CREAT|O_WRONLY|O_RDWR|O_TRUNC)");
+  const Pattern write("^(\\d+ +)?write\\((\\d+),");
   // That the patterns fit the record: the counter is read with a plain open (an openat from the
   // working directory on processors without open).
-  const std::regex readingCounter(
-      "^(\\d+ +)?(open\\(|openat\\(AT_FDCWD, ?)\"cur\\.dat\", ?O_RDONLY");
+  const Pattern readingCounter("^(\\d+ +)?(open\\(|openat\\(AT_FDCWD, ?)\"cur\\.dat\", ?O_RDONLY");
   bool counterRead = false;
   bool directorySearched = false;
   const auto listing = kProgramEmulated ? LinesOf(traced->ErrorOutput()) : traced->TracedCalls();
   for (const auto& line : listing) {
     directorySearched = directorySearched || line.find("getdents64(") != std::string::npos;
-    counterRead = counterRead || std::regex_search(line, readingCounter);
-    std::smatch match;
-    EXPECT_FALSE(std::regex_search(line, changing)) << line;
-    EXPECT_FALSE(std::regex_search(line, opening)) << line;
-    if (std::regex_search(line, match, write)) {
-      EXPECT_EQ(match[2], "1") << line;
+    counterRead = counterRead || readingCounter.FoundIn(line);
+    EXPECT_FALSE(changing.FoundIn(line)) << line;
+    EXPECT_FALSE(opening.FoundIn(line)) << line;
+    if (const auto written = write.Search(line)) {
+      EXPECT_EQ((*written)[2], "1") << line;
     }
   }
   EXPECT_TRUE(counterRead);

@@ -13,11 +13,11 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string_view>
 #include <utility>
 
+#include "tests/support/pattern.hpp"
 #include "tests/support/run_directory.hpp"
 
 namespace test_support {
@@ -288,13 +288,11 @@ Ending ChildProcess::KillAndReap() {
 std::vector<long> ChildProcess::WriteSizes(int handle) {
   std::vector<long> sizes;
   std::ifstream in(tracePath_);
-  const std::regex call("^write\\((\\d+), .*\\)\\s+= (-?\\d+)");
+  const Pattern call("^write\\((\\d+), .*\\)\\s+= (-?\\d+)");
   std::string line;
-  std::smatch match;
   while (std::getline(in, line)) {
-    if (std::regex_search(line, match, call) && std::stoi(match[1]) == handle) {
-      sizes.push_back(std::stol(match[2]));
-    }
+    const auto match = call.Search(line);
+    if (match && std::stoi((*match)[1]) == handle) sizes.push_back(std::stol((*match)[2]));
   }
   return sizes;
 }

@@ -12,13 +12,13 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
 #include "tests/support/child_process.hpp"
+#include "tests/support/pattern.hpp"
 #include "tests/support/program_under_test.hpp"
 #include "tests/support/scratch_directory.hpp"
 
@@ -88,16 +88,16 @@ inline std::string CopyProgramInto(const ScratchDirectory& directory) {
 
 // The run-time error report with `frames` backtrace lines after the location line, standing at
 // the end of the output; the location appears twice.
-inline std::regex ReportAtEnd(int code, int frames) {
-  return std::regex("Runtime error " + std::to_string(code) +
-                    " at \\$([0-9A-F]{8})\n  \\$\\1\n(  \\$[0-9A-F]{8}\n){" +
-                    std::to_string(frames) + "}\n$");
+inline Pattern ReportAtEnd(int code, int frames) {
+  return Pattern("Runtime error " + std::to_string(code) +
+                 " at \\$([0-9A-F]{8})\n  \\$\\1\n(  \\$[0-9A-F]{8}\n){" + std::to_string(frames) +
+                 "}\n$");
 }
 
 // Same, with any number of backtrace lines.
-inline std::regex AnyReportAtEnd(int code) {
-  return std::regex("Runtime error " + std::to_string(code) +
-                    " at \\$([0-9A-F]{8})\n  \\$\\1\n(  \\$[0-9A-F]{8}\n)*\n$");
+inline Pattern AnyReportAtEnd(int code) {
+  return Pattern("Runtime error " + std::to_string(code) +
+                 " at \\$([0-9A-F]{8})\n  \\$\\1\n(  \\$[0-9A-F]{8}\n)*\n$");
 }
 
 // Polls until the file holds exactly `content`; false when the deadline passes first.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/support/child_process.hpp"
+#include "tests/support/pattern.hpp"
 #include "tests/support/program_under_test.hpp"
 #include "tests/support/scratch_directory.hpp"
 
@@ -85,19 +86,18 @@ inline Report ExpectReport(const std::string& text, const std::string& code,
     ADD_FAILURE() << "no report:\n" << text;
     return report;
   }
-  std::smatch match;
-  EXPECT_TRUE(
-      std::regex_match(lines[0], match, std::regex("Runtime error (\\d+) at \\$([0-9A-F]{8})")))
-      << lines[0];
-  if (match.size() == 3) {
-    EXPECT_EQ(match[1], code);
-    report.location = match[2];
+  const auto location = Pattern("Runtime error (\\d+) at \\$([0-9A-F]{8})").Match(lines[0]);
+  EXPECT_TRUE(location) << lines[0];
+  if (location) {
+    EXPECT_EQ((*location)[1], code);
+    report.location = (*location)[2];
   }
   EXPECT_EQ(lines[1], "  $" + report.location);
-  const std::regex frameLine("  \\$([0-9A-F]{8})");
+  const Pattern frameLine("  \\$([0-9A-F]{8})");
   for (std::size_t at = 2; at + 1 < lines.size(); ++at) {
-    EXPECT_TRUE(std::regex_match(lines[at], match, frameLine)) << lines[at];
-    if (match.size() == 2) report.frames.push_back(match[1]);
+    const auto frame = frameLine.Match(lines[at]);
+    EXPECT_TRUE(frame) << lines[at];
+    if (frame) report.frames.push_back((*frame)[1]);
   }
   EXPECT_EQ(lines.back(), "") << "the report ends with an empty line";
   EXPECT_EQ(report.frames.size(), frameCount) << text;
