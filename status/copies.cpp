@@ -11,6 +11,7 @@
 #include "names/program_mark.hpp"
 #include "runtime/system_calls.hpp"
 #include "status/proc_files.hpp"
+#include "status/process_record.hpp"
 #include "status/text_search.hpp"
 
 namespace status {
@@ -19,6 +20,7 @@ namespace {
 // What this process is: its pid, its program file and its working directory, by identity.
 struct Self {
   std::int32_t pid;
+  std::int64_t user;  // the real user id, or -1 when it cannot be read
   FileIdentity program;
   FileIdentity directory;
 };
@@ -28,6 +30,7 @@ long LookAtSelf(Self& own) {
   const long length = ReadLink("/proc/self", pid, sizeof pid - 1);
   if (length < 0) return length;
   own.pid = static_cast<std::int32_t>(NumberAt(std::string_view(pid, length)));
+  own.user = ReadProcessOwner(0).user;
   const long program = IdentityOf("/proc/self/exe", own.program);
   if (program < 0) return program;
   return IdentityOf(".", own.directory);
@@ -50,39 +53,35 @@ bool AnswersAnOption(std::string_view commandLine) {
   return names::IsOption(commandLine.data() + first + 1);
 }
 
-enum class Match { No, Copy, Refused };
+enum class Match { No, Copy, Refused, RefusedOfOtherUser };
 
-// The program never starts a thread: a process of several threads is no copy. /proc shows every
-// process's count of threads, also where it refuses the rest.
-bool SeveralThreads(std::int32_t pid) {
-  char record[2048];
-  const long length = ReadSmallFile(ProcessFile(pid, "status").c_str(), record, sizeof record);
-  constexpr std::string_view kThreads = "Threads:";
-  return length > 0 && NumberField(std::string_view(record, length), kThreads) > 1;
-}
-
-// After a look that failed: a process gone is no copy, nor is one of several threads; any
-// other is one that may be a copy, unseen.
-Match Judged(long result, std::int32_t pid) {
-  return Gone(result) || SeveralThreads(pid) ? Match::No : Match::Refused;
+// After a look that failed: a process gone is no copy, nor is one of several threads (the
+// program never starts a thread; /proc shows every process's count of threads, also where it
+// refuses the rest); any other is one that may be a copy, unseen, of this user or another.
+Match Judged(const Self& own, long result, std::int32_t pid) {
+  if (Gone(result)) return Match::No;
+  const ProcessOwner owner = ReadProcessOwner(pid);
+  if (owner.threads > 1) return Match::No;
+  return owner.user >= 0 && owner.user == own.user ? Match::Refused : Match::RefusedOfOtherUser;
 }
 
 // A copy is a process that works in this directory (the same directory by identity, whatever
 // path or mount reaches it) and runs a build of this program: this program's file, or a file
 // carrying its mark (replaced, deleted, another build or version), under whatever name.
 Match LookAtProcess(const Self& own, std::int32_t pid) {
+  if (HoldsNothing(ReadProcessRecord(pid))) return Match::No;
   FileIdentity identity;
   long result = IdentityOf(ProcessFile(pid, "cwd").c_str(), identity);
-  if (result < 0) return Judged(result, pid);
+  if (result < 0) return Judged(own, result, pid);
   if (identity != own.directory) return Match::No;
 
   result = IdentityOf(ProcessFile(pid, "exe").c_str(), identity);
-  if (result < 0) return Judged(result, pid);
+  if (result < 0) return Judged(own, result, pid);
   if (identity != own.program) {
     // /proc/PID/exe opens the file the process runs, also when it has been deleted or another
     // file renamed over its name.
     result = FileContains(ProcessFile(pid, "exe").c_str(), names::kHoldingMainLockLine);
-    if (result < 0) return Judged(result, pid);
+    if (result < 0) return Judged(own, result, pid);
     if (result == 0) return Match::No;
   }
 
@@ -204,6 +203,9 @@ bool SearchProcesses(const Self& own, CopiesFact& copies) {
           record->name, record->length - (record->name - reinterpret_cast<const char*>(record))));
       if (pid <= 0 || pid == own.pid || pid > INT32_MAX) continue;
       switch (LookAtProcess(own, static_cast<std::int32_t>(pid))) {
+        case Match::RefusedOfOtherUser:
+          ++copies.unexaminedOfOthers;
+          [[fallthrough]];
         case Match::Refused:
           ++copies.unexamined;
           break;

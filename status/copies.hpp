@@ -9,9 +9,10 @@ namespace status {
 
 // A copy is a process whose working directory is this one and whose program is a build of this
 // program, found by what they are, not by their names (copies.cpp); this process itself and
-// copies that only answer an option are left out. Processes whose details /proc refuses
-// (another user's) are counted instead, since any of them may be a copy, and so is a /proc
-// mounted to hide processes.
+// copies that only answer an option are left out, and so are processes that hold nothing: the
+// kernel's own threads, zombies and processes gone. Processes whose details /proc refuses (as a
+// rule another user's, but the kernel may refuse even root a process of its own) are counted
+// instead, since any of them may be a copy, and so is a /proc mounted to hide processes.
 //
 // A lock file names no owner, so which copy holds the main lock is seen from what the copies
 // do: only the holder reads the counter over and over. Each copy's count of read calls is

@@ -47,8 +47,9 @@ struct CopiesFact {
   int listed = 0;         // the first ones, in `copies`
   CopyFact copies[kMaxListedCopies] = {};
   // Processes whose working directory, program or command line /proc refused to show: any of
-  // them may be a copy.
+  // them may be a copy. Those of other users among them are counted again.
   int unexamined = 0;
+  int unexaminedOfOthers = 0;
   // /proc is mounted to hide other users' processes (hidepid).
   bool hidden = false;
 };
@@ -59,12 +60,20 @@ struct FileSystemFact {
   int error = 0;               // Unknown: the error number of the look
 };
 
+// The process namespace the look runs in: /proc shows no process outside it.
+struct ProcessNamespaceFact {
+  enum Kind { Initial, Other, Unknown } kind = Unknown;
+  bool statedWhole = false;  // Other: whoever ran the look states that no copy runs outside it
+  int error = 0;             // Unknown: the error number of the look
+};
+
 struct Facts {
   NumberFact limit;
   NumberFact count;
   LockFact counterLock{names::CounterLock};
   LockFact mainLock{names::MainLock};
   CopiesFact copies;
+  ProcessNamespaceFact processNamespace;
   FileSystemFact fileSystem;
   int clockError = 0;  // the error number of a clock that could not be read, or 0
 };

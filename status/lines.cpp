@@ -6,6 +6,7 @@
 
 #include "runtime/failure.hpp"
 #include "runtime/whole_number_io.hpp"
+#include "status/process_namespace.hpp"
 
 namespace status {
 namespace {
@@ -117,8 +118,24 @@ void WriteCopies(runtime::TextFile& file, const CopiesFact& copies) {
   if (copies.count > copies.listed) {
     Line(file) << "copies not listed: " << std::int64_t{copies.count - copies.listed};
   }
-  Line(file) << "processes of other users not examined: " << std::int64_t{copies.unexamined};
+  Line(file) << "processes not examined: " << std::int64_t{copies.unexamined}
+             << " (of other users: " << std::int64_t{copies.unexaminedOfOthers} << ")";
   if (copies.hidden) Line(file) << "processes of other users hidden: /proc is mounted hidepid";
+}
+
+// Written only outside the initial namespace, where it limits what the look can see.
+void WriteProcessNamespace(runtime::TextFile& file, const ProcessNamespaceFact& space) {
+  if (space.kind == ProcessNamespaceFact::Initial) return;
+  Line line(file);
+  line << "process namespace: ";
+  if (space.kind == ProcessNamespaceFact::Unknown) {
+    line << "cannot be examined (error " << std::int64_t{space.error} << ")";
+  } else if (space.statedWhole) {
+    line << "not the initial one; no copy runs outside it, as " << kNamespaceVariable << "="
+         << kWholeNamespace << " states";
+  } else {
+    line << "not the initial one; copies outside it cannot be seen";
+  }
 }
 
 void WriteFileSystem(runtime::TextFile& file, const FileSystemFact& fileSystem) {
@@ -172,10 +189,15 @@ const char* VerdictText(Verdict::Kind kind) {
 
 // The reasons for a verdict that cannot tell, by the bits of Doubt in their order.
 constexpr const char* kDoubtTexts[kDoubtCount] = {
-    "copies on other hosts cannot be seen", "the file system could not be examined",
-    "the processes could not be searched",  "/proc hides processes of other users",
-    "not every process could be examined",  "a lock changed while copies were sought",
-    "the clock could not be read",          "a lock file could not be examined",
+    "copies on other hosts cannot be seen",
+    "the file system could not be examined",
+    "the processes could not be searched",
+    "/proc hides processes of other users",
+    "not every process could be examined",
+    "a lock changed while copies were sought",
+    "the clock could not be read",
+    "a lock file could not be examined",
+    "copies outside this process namespace cannot be seen",
 };
 
 }  // namespace
@@ -186,6 +208,7 @@ void WriteStatusLines(runtime::TextFile& file, const Facts& facts, const Verdict
   WriteLock(file, facts.counterLock);
   WriteLock(file, facts.mainLock);
   WriteCopies(file, facts.copies);
+  WriteProcessNamespace(file, facts.processNamespace);
   WriteFileSystem(file, facts.fileSystem);
   if (facts.clockError != 0) {
     Line(file) << "clock: cannot be read (error " << std::int64_t{facts.clockError} << ")";

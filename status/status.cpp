@@ -6,6 +6,7 @@
 #include "status/directory.hpp"
 #include "status/facts.hpp"
 #include "status/lines.hpp"
+#include "status/process_namespace.hpp"
 #include "status/verdict.hpp"
 
 namespace status {
@@ -18,6 +19,7 @@ void WriteStatus() {
   // held it would have been seen; a lock taken or handed on in between could belong to a copy
   // that started or ended unseen, and the verdict then cannot call it stale.
   LookAtLocks(facts);
+  LookAtProcessNamespace(facts);
   FindCopies(facts);
   LookAtLocks(facts);
   LookAtNumberFiles(facts);

@@ -58,6 +58,10 @@ unsigned DoubtsOf(const Facts& facts) {
   if (facts.counterLock.kind == LockFact::Unknown || facts.mainLock.kind == LockFact::Unknown) {
     found |= kLocksUnseen;
   }
+  const ProcessNamespaceFact& space = facts.processNamespace;
+  if (space.kind != ProcessNamespaceFact::Initial && !space.statedWhole) {
+    found |= kOutsideNamespace;
+  }
   return found;
 }
 

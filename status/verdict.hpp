@@ -32,8 +32,9 @@ enum Doubt : unsigned {
   kLocksChanged = 1u << 5,         // a lock was taken or changed while copies were sought
   kClockFailed = 1u << 6,          // the clock could not be read
   kLocksUnseen = 1u << 7,          // a lock file could not be examined
+  kOutsideNamespace = 1u << 8,     // copies outside this process namespace cannot be seen
 };
-inline constexpr int kDoubtCount = 8;
+inline constexpr int kDoubtCount = 9;
 
 struct Verdict {
   enum Kind {

@@ -3,7 +3,13 @@
 // in the future, more copies than are listed).
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <fstream>
 #include <string>
 #include <tuple>
 
@@ -11,6 +17,7 @@
 #include "runtime/text_file.hpp"
 #include "status/lines.hpp"
 #include "status/proc_files.hpp"
+#include "status/process_record.hpp"
 #include "status/verdict.hpp"
 #include "tests/support/scratch_directory.hpp"
 
@@ -28,6 +35,7 @@ Facts NumbersAndLocks(std::int32_t limit, std::int32_t count, bool counterLock, 
   facts.mainLock.heldThroughout = mainLock;
   facts.copies.searched = true;
   facts.fileSystem.kind = FileSystemFact::Local;
+  facts.processNamespace.kind = ProcessNamespaceFact::Initial;
   return facts;
 }
 
@@ -82,6 +90,32 @@ const VerdictCase kVerdictCases[] = {
      {},
      0,
      kProcessesUnsearched},
+    // /proc shows no process outside the look's namespace: only the word of whoever ran it
+    // stands for those.
+    {"OutsideTheInitialNamespace",
+     With(NumbersAndLocks(3, 2, false, true),
+          [](Facts& f) { f.processNamespace.kind = ProcessNamespaceFact::Other; }),
+     Verdict::CannotTell,
+     {},
+     0,
+     kOutsideNamespace},
+    {"NamespaceUnknown",
+     With(NumbersAndLocks(3, 2, false, true),
+          [](Facts& f) {
+            f.processNamespace = {ProcessNamespaceFact::Unknown, false, 13};
+          }),
+     Verdict::CannotTell,
+     {},
+     0,
+     kOutsideNamespace},
+    {"NamespaceStatedWhole",
+     With(NumbersAndLocks(3, 2, false, true),
+          [](Facts& f) {
+            f.processNamespace = {ProcessNamespaceFact::Other, true};
+          }),
+     Verdict::Stale,
+     {RecoveryRow::HoldingOutsidePass},
+     1},
     {"LockTakenWhileCopiesWereSought",
      With(NumbersAndLocks(3, 2, false, true), [](Facts& f) { f.mainLock.heldThroughout = false; }),
      Verdict::CannotTell,
@@ -191,6 +225,8 @@ TEST(StatusLinesTest, WritesTheRarerFactsInTheirForms) {
   facts.copies.copies[1] = {2147483647, CopyFact::CannotTell};
   facts.copies.copies[2] = {9, CopyFact::Unwatched, 2};
   facts.copies.unexamined = 12;
+  facts.copies.unexaminedOfOthers = 11;
+  facts.processNamespace = {ProcessNamespaceFact::Other, true};
   facts.fileSystem = {FileSystemFact::Shared, "FUSE"};
   EXPECT_EQ(Rendered(facts, Judge(facts)),
             "limit: missing (a launch stops with 2)\n"
@@ -202,7 +238,9 @@ TEST(StatusLinesTest, WritesTheRarerFactsInTheirForms) {
             "copy 2147483647: waits for a lock; which one cannot be told\n"
             "copy 9: its read calls cannot be watched (error 2)\n"
             "copies not listed: 64\n"
-            "processes of other users not examined: 12\n"
+            "processes not examined: 12 (of other users: 11)\n"
+            "process namespace: not the initial one; no copy runs outside it, as "
+            "LAUNCH_LIMITER_STATUS_NAMESPACE=whole states\n"
             "file system: shared (FUSE); copies on other hosts cannot be seen\n"
             "verdict: not stale: copies of the program run here\n");
 }
@@ -215,7 +253,9 @@ TEST(StatusLinesTest, GivesEveryReasonOfAVerdictThatCannotTell) {
   facts.mainLock.ageKnown = false;
   facts.mainLock.heldThroughout = false;
   facts.copies.unexamined = 4;
+  facts.copies.unexaminedOfOthers = 4;
   facts.copies.hidden = true;
+  facts.processNamespace.kind = ProcessNamespaceFact::Other;
   facts.fileSystem = {FileSystemFact::Shared, "NFS"};
   facts.clockError = 38;
   EXPECT_EQ(Rendered(facts, Judge(facts)),
@@ -224,8 +264,9 @@ TEST(StatusLinesTest, GivesEveryReasonOfAVerdictThatCannotTell) {
             "cur.mutex: cannot be examined (error 13)\n"
             "base.mutex: held, for how long cannot be told\n"
             "copies running here: 0\n"
-            "processes of other users not examined: 4\n"
+            "processes not examined: 4 (of other users: 4)\n"
             "processes of other users hidden: /proc is mounted hidepid\n"
+            "process namespace: not the initial one; copies outside it cannot be seen\n"
             "file system: shared (NFS); copies on other hosts cannot be seen\n"
             "clock: cannot be read (error 38)\n"
             "verdict: cannot tell\n"
@@ -234,7 +275,14 @@ TEST(StatusLinesTest, GivesEveryReasonOfAVerdictThatCannotTell) {
             "reason: not every process could be examined\n"
             "reason: a lock changed while copies were sought\n"
             "reason: the clock could not be read\n"
-            "reason: a lock file could not be examined\n");
+            "reason: a lock file could not be examined\n"
+            "reason: copies outside this process namespace cannot be seen\n");
+  facts.processNamespace = {ProcessNamespaceFact::Unknown, false, 13};
+  EXPECT_TRUE(
+      Rendered(facts, Judge(facts)).find("process namespace: cannot be examined (error 13)\n") !=
+      std::string::npos);
+  EXPECT_TRUE(Rendered(facts, Judge(facts))
+                  .ends_with("reason: copies outside this process namespace cannot be seen\n"));
   facts.fileSystem = {FileSystemFact::Unknown, nullptr, 38};
   facts.copies.searched = false;
   EXPECT_TRUE(Rendered(facts, Judge(facts))
@@ -293,6 +341,59 @@ TEST(ProcRecordsTest, ReadsTheNumberOfAField) {
   for (const auto& [record, name, value] : cases) {
     EXPECT_EQ(NumberField(record, name), value) << record;
   }
+}
+
+// The state and the kernel-thread flag of real processes: a running one, a zombie, one whose name
+// imitates the fields that follow it, and a kernel thread where this namespace shows one.
+TEST(ProcRecordsTest, ReadsTheStateAndTheKernelFlagOfAProcess) {
+  const ProcessRecord self = ReadProcessRecord(getpid());
+  ASSERT_EQ(self.kind, ProcessRecord::Read);
+  EXPECT_EQ(self.state, 'R');
+  EXPECT_FALSE(self.kernelThread);
+  EXPECT_FALSE(HoldsNothing(self));
+
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t named = fork();
+  if (named == 0) {
+    // A name (15 bytes at most) that reads like a state Z and the fields after it.
+    prctl(PR_SET_NAME, "x) Z 1 1 1 1 1");
+    [[maybe_unused]] auto written = write(ready[1], "", 1);
+    pause();
+    _exit(0);
+  }
+  char byte;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  // Polled until the child sleeps in pause(): a look while it runs there sees R.
+  ProcessRecord sleeping = ReadProcessRecord(named);
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+       sleeping.state == 'R' && std::chrono::steady_clock::now() < until;) {
+    sleeping = ReadProcessRecord(named);
+  }
+  EXPECT_EQ(sleeping.kind, ProcessRecord::Read);
+  EXPECT_EQ(sleeping.state, 'S');
+  EXPECT_FALSE(sleeping.kernelThread);
+  EXPECT_FALSE(HoldsNothing(sleeping));
+
+  kill(named, SIGKILL);
+  // Not reaped yet: a zombie, which holds nothing.
+  siginfo_t info{};
+  ASSERT_EQ(waitid(P_PID, named, &info, WEXITED | WNOWAIT), 0);
+  const ProcessRecord zombie = ReadProcessRecord(named);
+  EXPECT_EQ(zombie.state, 'Z');
+  EXPECT_TRUE(HoldsNothing(zombie));
+  waitpid(named, nullptr, 0);
+  EXPECT_EQ(ReadProcessRecord(named).kind, ProcessRecord::Gone);
+  EXPECT_TRUE(HoldsNothing(ReadProcessRecord(named)));
+  close(ready[0]);
+  close(ready[1]);
+
+  // kthreadd starts every kernel thread; it shows only in the initial process namespace.
+  std::string name;
+  std::getline(std::ifstream("/proc/2/comm"), name);
+  if (name != "kthreadd") GTEST_SKIP() << "no kernel thread shows in this process namespace";
+  EXPECT_TRUE(ReadProcessRecord(2).kernelThread);
+  EXPECT_TRUE(HoldsNothing(ReadProcessRecord(2)));
 }
 
 }  // namespace

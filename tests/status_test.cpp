@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +17,7 @@
 
 #include "tests/support/child_process.hpp"
 #include "tests/support/launch_fixture.hpp"
+#include "tests/support/own_world.hpp"
 #include "tests/support/pattern.hpp"
 #include "tests/support/scratch_directory.hpp"
 
@@ -34,7 +36,11 @@ constexpr char kAfterGivingBack[] = "while giving back, after its write";
 
 constexpr char kHeld[] = "held for \\d+ s";
 constexpr char kNoCopies[] = "copies running here: 0";
-constexpr char kNoneUnexamined[] = "processes of other users not examined: 0";
+constexpr char kNoneUnexamined[] = "processes not examined: 0 \\(of other users: 0\\)";
+// The tests' world is a process namespace of its own, which they state to be whole.
+constexpr char kWholeNamespace[] =
+    "process namespace: not the initial one; no copy runs outside it, as "
+    "LAUNCH_LIMITER_STATUS_NAMESPACE=whole states";
 constexpr char kLocal[] = "file system: local";
 constexpr char kNotStale[] = "verdict: not stale: copies of the program run here";
 constexpr char kStale[] = "verdict: stale: no copy of the program runs here";
@@ -85,89 +91,95 @@ const FileState kFileStates[] = {
      {},
      {"limit: missing \\(a launch stops with 2\\)",
       "count: missing, a launch creates it from the limit", "cur\\.mutex: free",
-      "base\\.mutex: free", kNoCopies, kNoneUnexamined, kLocal, "verdict: no lock is held"},
+      "base\\.mutex: free", kNoCopies, kNoneUnexamined, kWholeNamespace, kLocal,
+      "verdict: no lock is held"},
      2},
     {"LimitOnly",
      {{"cnt.dat", "3\n"}},
      {},
      {"limit: 3", "count: missing, a launch creates it from the limit", "cur\\.mutex: free",
-      "base\\.mutex: free", kNoCopies, kNoneUnexamined, kLocal, "verdict: no lock is held"},
+      "base\\.mutex: free", kNoCopies, kNoneUnexamined, kWholeNamespace, kLocal,
+      "verdict: no lock is held"},
      0},
     {"CountPresent",
      {{"cnt.dat", "  0x10 rest of line\n"}, {"cur.dat", "-2\n"}},
      {},
      {"limit: 16", "count: -2", "cur\\.mutex: free", "base\\.mutex: free", kNoCopies,
-      kNoneUnexamined, kLocal, "verdict: no lock is held"},
+      kNoneUnexamined, kWholeNamespace, kLocal, "verdict: no lock is held"},
      0},
     {"CounterLockLeftBeforeTheCountWasWritten",
      {{"cnt.dat", "3\n"}, {"cur.dat", "3\n"}, {"cur.mutex", ""}},
      {},
      {"limit: 3", "count: 3", std::string("cur\\.mutex: ") + kHeld, "base\\.mutex: free", kNoCopies,
-      kNoneUnexamined, kLocal, kStale, Row(kBeforeWrite)},
+      kNoneUnexamined, kWholeNamespace, kLocal, kStale, Row(kBeforeWrite)},
      1},
     {"CounterLockLeftWithAJustCreatedEmptyCount",
      {{"cnt.dat", "3\n"}, {"cur.dat", ""}, {"cur.mutex", ""}},
      {},
      {"limit: 3", "count: 0 \\(empty file\\)", std::string("cur\\.mutex: ") + kHeld,
-      "base\\.mutex: free", kNoCopies, kNoneUnexamined, kLocal, kStale, Row(kBeforeWrite)},
+      "base\\.mutex: free", kNoCopies, kNoneUnexamined, kWholeNamespace, kLocal, kStale,
+      Row(kBeforeWrite)},
      1},
     {"CounterLockLeftAfterTheCountWasWritten",
      {{"cnt.dat", "3\n"}, {"cur.dat", "2\n"}, {"cur.mutex", ""}},
      {},
      {"limit: 3", "count: 2", std::string("cur\\.mutex: ") + kHeld, "base\\.mutex: free", kNoCopies,
-      kNoneUnexamined, kLocal, kStale, Row(kAfterWrite)},
+      kNoneUnexamined, kWholeNamespace, kLocal, kStale, Row(kAfterWrite)},
      1},
     {"MainLockLeftWithTheCountOneTooLow",
      {{"cnt.dat", "3\n"}, {"cur.dat", "2\n"}, {"base.mutex", ""}},
      {},
      {"limit: 3", "count: 2", "cur\\.mutex: free", std::string("base\\.mutex: ") + kHeld, kNoCopies,
-      kNoneUnexamined, kLocal, kStale, Row(kOutsidePass)},
+      kNoneUnexamined, kWholeNamespace, kLocal, kStale, Row(kOutsidePass)},
      1},
     {"MainLockLeftWithTheCountRight",
      {{"cnt.dat", "3\n"}, {"cur.dat", "3\n"}, {"base.mutex", ""}},
      {},
      {"limit: 3", "count: 3", "cur\\.mutex: free", std::string("base\\.mutex: ") + kHeld, kNoCopies,
-      kNoneUnexamined, kLocal, kStale, Row(kAfterLastRelease)},
+      kNoneUnexamined, kWholeNamespace, kLocal, kStale, Row(kAfterLastRelease)},
      1},
     {"BothLocksLeftWithTheCountOneTooLow",
      {{"cnt.dat", "1\n"}, {"cur.dat", "0\n"}, {"cur.mutex", ""}, {"base.mutex", ""}},
      {},
      {"limit: 1", "count: 0", std::string("cur\\.mutex: ") + kHeld,
-      std::string("base\\.mutex: ") + kHeld, kNoCopies, kNoneUnexamined, kLocal, kStale,
-      Row(kInsidePass)},
+      std::string("base\\.mutex: ") + kHeld, kNoCopies, kNoneUnexamined, kWholeNamespace, kLocal,
+      kStale, Row(kInsidePass)},
      1},
     {"BothLocksLeftWithACountThatTellsNoRow",
      {{"cnt.dat", "5\n"}, {"cur.dat", "1\n"}, {"cur.mutex", ""}, {"base.mutex", ""}},
      {},
      {"limit: 5", "count: 1", std::string("cur\\.mutex: ") + kHeld,
-      std::string("base\\.mutex: ") + kHeld, kNoCopies, kNoneUnexamined, kLocal, kStale,
-      Row(kAfterGivingBack), Row(kInsidePass)},
+      std::string("base\\.mutex: ") + kHeld, kNoCopies, kNoneUnexamined, kWholeNamespace, kLocal,
+      kStale, Row(kAfterGivingBack), Row(kInsidePass)},
      1},
     // Root reads a file of mode 000, so unreadable files are directories here.
     {"CountUnreadable",
      {{"cnt.dat", "3\n"}, {"base.mutex", ""}},
      {"cur.dat"},
      {"limit: 3", "count: cannot be read \\(a launch stops with 5\\)", "cur\\.mutex: free",
-      std::string("base\\.mutex: ") + kHeld, kNoCopies, kNoneUnexamined, kLocal, kStale,
-      Row(kAfterLastRelease), Row(kOutsidePass)},
+      std::string("base\\.mutex: ") + kHeld, kNoCopies, kNoneUnexamined, kWholeNamespace, kLocal,
+      kStale, Row(kAfterLastRelease), Row(kOutsidePass)},
      3},
     {"LimitUnreadable",
      {{"cur.dat", "1\n"}},
      {"cnt.dat"},
      {"limit: cannot be read \\(a launch stops with 5\\)", "count: 1", "cur\\.mutex: free",
-      "base\\.mutex: free", kNoCopies, kNoneUnexamined, kLocal, "verdict: no lock is held"},
+      "base\\.mutex: free", kNoCopies, kNoneUnexamined, kWholeNamespace, kLocal,
+      "verdict: no lock is held"},
      2},
     {"CountNotANumber",
      {{"cnt.dat", "3\n"}, {"cur.dat", "12abc\n"}},
      {},
      {"limit: 3", "count: not a whole number \\(a launch stops with 106\\)", "cur\\.mutex: free",
-      "base\\.mutex: free", kNoCopies, kNoneUnexamined, kLocal, "verdict: no lock is held"},
+      "base\\.mutex: free", kNoCopies, kNoneUnexamined, kWholeNamespace, kLocal,
+      "verdict: no lock is held"},
      2},
     {"LimitNotANumber",
      {{"cnt.dat", "7;x\n"}, {"cur.dat", "1\n"}},
      {},
      {"limit: not a whole number \\(a launch stops with 106\\)", "count: 1", "cur\\.mutex: free",
-      "base\\.mutex: free", kNoCopies, kNoneUnexamined, kLocal, "verdict: no lock is held"},
+      "base\\.mutex: free", kNoCopies, kNoneUnexamined, kWholeNamespace, kLocal,
+      "verdict: no lock is held"},
      2},
 };
 
@@ -175,7 +187,15 @@ void PrintTo(const FileState& state, std::ostream* out) {
   *out << state.name;
 }
 
-class StatusOfFilesTest : public testing::TestWithParam<FileState> {};
+class StatusOfFilesTest : public testing::TestWithParam<FileState> {
+ protected:
+  void SetUp() override { REQUIRE_OWN_WORLD(); }
+};
+
+class StatusTest : public testing::Test {
+ protected:
+  void SetUp() override { REQUIRE_OWN_WORLD(); }
+};
 
 TEST_P(StatusOfFilesTest, ReportsTheStateExactly) {
   const FileState& state = GetParam();
@@ -193,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(States, StatusOfFilesTest, testing::ValuesIn(kFileState
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A lock's age comes from its file's time.
-TEST(StatusTest, TellsHowLongALockHasBeenHeld) {
+TEST_F(StatusTest, TellsHowLongALockHasBeenHeld) {
   ScratchDirectory directory;
   directory.Write("cnt.dat", "1\n");
   directory.Write("base.mutex", "");
@@ -209,7 +229,7 @@ TEST(StatusTest, TellsHowLongALockHasBeenHeld) {
 
 // A clock that cannot be read (a 32-bit time call refused by a filter, say) leaves a lock's age
 // and the copies' roles unknown: the look ends all the same, and cannot tell.
-TEST(StatusTest, CannotTellWhenTheClockFails) {
+TEST_F(StatusTest, CannotTellWhenTheClockFails) {
   if (kProgramEmulated) GTEST_SKIP() << "strace would fail the emulator's own clock calls";
   ScratchDirectory directory;
   directory.Write("cnt.dat", "1\n");
@@ -217,11 +237,12 @@ TEST(StatusTest, CannotTellWhenTheClockFails) {
   const Report report =
       RunStatus(directory, ChildOptions{.arguments = {"--status"},
                                         .traceOptions = {"-e", "inject=%clock:error=ENOSYS"}});
-  EXPECT_TRUE(Matches(report.output,
-                      {"limit: 1", "count: missing, a launch creates it from the limit",
-                       "cur\\.mutex: free", "base\\.mutex: held, for how long cannot be told",
-                       kNoCopies, kNoneUnexamined, kLocal, "clock: cannot be read \\(error 38\\)",
-                       "verdict: cannot tell", "reason: the clock could not be read"}))
+  EXPECT_TRUE(
+      Matches(report.output,
+              {"limit: 1", "count: missing, a launch creates it from the limit",
+               "cur\\.mutex: free", "base\\.mutex: held, for how long cannot be told", kNoCopies,
+               kNoneUnexamined, kWholeNamespace, kLocal, "clock: cannot be read \\(error 38\\)",
+               "verdict: cannot tell", "reason: the clock could not be read"}))
       << report.output;
   EXPECT_EQ(report.status, 0);
 }
@@ -244,7 +265,7 @@ std::map<std::string, std::string> Snapshot(const ScratchDirectory& directory) {
 
 // Looking changes nothing: the directory is the same before and after, and the system calls
 // include no create, write (but to standard output), delete, rename or change of a file.
-TEST(StatusTest, TouchesNothing) {
+TEST_F(StatusTest, TouchesNothing) {
   ScratchDirectory directory;
   directory.Write("cnt.dat", "3\n");
   directory.Write("cur.dat", "2\n");
@@ -292,22 +313,37 @@ TEST(StatusTest, TouchesNothing) {
   EXPECT_TRUE(directorySearched) << "the record holds no search of /proc";
 }
 
+// The line of expected that gives the verdict.
+std::string VerdictPattern(const std::vector<std::string>& expected) {
+  for (const auto& pattern : expected) {
+    if (pattern.starts_with("verdict: ")) return pattern;
+  }
+  return "";
+}
+
 // Polls --status until its whole output matches, since which copy a look catches doing what
-// depends on scheduling; fails with the last report when the deadline passes first. Callers wait
-// while a copy they started runs, so every look is judged on the one dangerous answer: a stale
-// verdict fails at once, whatever a later look would say.
+// depends on scheduling (a holder not given the processor during the watch is not seen reading).
+// The callers' copies run throughout, so the verdict and the exit status cannot change from look
+// to look: each look must give the expected ones, and a look that does not (a stale verdict, a
+// run-time error, a crash, another status) fails at once. Only the lines that follow the copies'
+// progress are polled for, up to the deadline.
 Report WaitForStatus(const ScratchDirectory& directory, const std::vector<std::string>& expected,
                      int status, ChildOptions options = {}) {
+  const Pattern verdict(VerdictPattern(expected));
   const auto until = std::chrono::steady_clock::now() + kLongWait;
   for (;;) {
     Report report = RunStatus(directory, options);
-    if (report.output.find("\nverdict: stale") != std::string::npos ||
-        (report.status >= 0 && (report.status & 1) != 0)) {
-      ADD_FAILURE() << "a lock called stale while a copy runs, status " << report.status << ":\n"
+    const auto lines = LinesOf(report.output);
+    const bool judged = std::any_of(lines.begin(), lines.end(),
+                                    [&](const std::string& line) { return verdict.Matches(line); });
+    if (report.status != status || !judged ||
+        report.output.find("Runtime error") != std::string::npos) {
+      ADD_FAILURE() << "not the verdict and status expected (status " << status << ", "
+                    << VerdictPattern(expected) << "); status " << report.status << ":\n"
                     << report.output;
       return report;
     }
-    if (Matches(report.output, expected) && report.status == status) return report;
+    if (Matches(report.output, expected)) return report;
     if (std::chrono::steady_clock::now() > until) {
       ADD_FAILURE() << "last report, status " << report.status << ":\n" << report.output;
       return report;
@@ -318,6 +354,7 @@ Report WaitForStatus(const ScratchDirectory& directory, const std::vector<std::s
 class StatusOfCopiesTest : public testing::Test {
  protected:
   void SetUp() override {
+    REQUIRE_OWN_WORLD();
     if (kProgramEmulated) {
       GTEST_SKIP() << "copies run inside the emulator, whose own program /proc shows";
     }
@@ -369,7 +406,7 @@ TEST_F(StatusOfCopiesTest, TellsTheHolderOfTheMainLockFromTheQueuedCopy) {
                                std::string("base\\.mutex: ") + kHeld},
                               CopyLines({{holder->pid(), "holds the main lock"},
                                          {queued->pid(), "queued for the main lock"}}),
-                              {kNoneUnexamined, kLocal, kNotStale}}),
+                              {kNoneUnexamined, kWholeNamespace, kLocal, kNotStale}}),
                 0);
 }
 
@@ -392,7 +429,7 @@ TEST_F(StatusOfCopiesTest, ALockLeftByAKilledCopyIsStaleOnlyOnceNoCopyRuns) {
       directory_,
       Concatenated({files,
                     CopyLines({{queued->pid(), "waits for a lock; which one cannot be told"}}),
-                    {kNoneUnexamined, kLocal, kNotStale}}),
+                    {kNoneUnexamined, kWholeNamespace, kLocal, kNotStale}}),
       0);
 
   queued->Signal(SIGKILL);
@@ -402,8 +439,9 @@ TEST_F(StatusOfCopiesTest, ALockLeftByAKilledCopyIsStaleOnlyOnceNoCopyRuns) {
       counterLockLeft ? std::vector<std::string>{Row(kAfterGivingBack), Row(kInsidePass)}
                       : std::vector<std::string>{Row(kAfterLastRelease), Row(kOutsidePass)};
   const Report report = RunStatus(directory_);
-  EXPECT_TRUE(Matches(report.output,
-                      Concatenated({files, {kNoCopies, kNoneUnexamined, kLocal, kStale}, rows})))
+  EXPECT_TRUE(Matches(
+      report.output,
+      Concatenated({files, {kNoCopies, kNoneUnexamined, kWholeNamespace, kLocal, kStale}, rows})))
       << report.output;
   EXPECT_EQ(report.status, 1);
 }
@@ -415,11 +453,12 @@ TEST_F(StatusOfCopiesTest, ALockLeftByAKilledHolderPointsToItsRow) {
   ASSERT_TRUE(directory_.Exists("base.mutex"));
   const bool counterLockLeft = directory_.Exists("cur.mutex");
   const Report report = RunStatus(directory_);
-  EXPECT_TRUE(Matches(report.output,
-                      {"limit: 3", "count: 2",
-                       counterLockLeft ? std::string("cur\\.mutex: ") + kHeld : "cur\\.mutex: free",
-                       std::string("base\\.mutex: ") + kHeld, kNoCopies, kNoneUnexamined, kLocal,
-                       kStale, Row(counterLockLeft ? kInsidePass : kOutsidePass)}))
+  EXPECT_TRUE(
+      Matches(report.output,
+              {"limit: 3", "count: 2",
+               counterLockLeft ? std::string("cur\\.mutex: ") + kHeld : "cur\\.mutex: free",
+               std::string("base\\.mutex: ") + kHeld, kNoCopies, kNoneUnexamined, kWholeNamespace,
+               kLocal, kStale, Row(counterLockLeft ? kInsidePass : kOutsidePass)}))
       << report.output;
   EXPECT_EQ(report.status, 1);
 }
@@ -436,7 +475,9 @@ TEST_F(StatusOfCopiesTest, AnotherUsersCopyIsCountedNotGuessed) {
                                        std::string("cur\\.mutex: (free|") + kHeld + ")",
                                        std::string("base\\.mutex: ") + kHeld,
                                        kNoCopies,
-                                       "processes of other users not examined: [1-9][0-9]*",
+                                       "processes not examined: ([1-9][0-9]*) \\(of other "
+                                       "users: \\1\\)",
+                                       kWholeNamespace,
                                        kLocal,
                                        "verdict: cannot tell",
                                        "reason: not every process could be examined"};
@@ -455,7 +496,7 @@ std::vector<std::string> HolderFound(pid_t holder,
   return Concatenated({{"limit: 3", "count: 2", std::string("cur\\.mutex: (free|") + kHeld + ")",
                         std::string("base\\.mutex: ") + kHeld},
                        CopyLines({{holder, role}}),
-                       {kNoneUnexamined, kLocal, kNotStale}});
+                       {kNoneUnexamined, kWholeNamespace, kLocal, kNotStale}});
 }
 
 // A copy is known by what it runs, not by the name of its file. An upgrade renames a new
@@ -557,15 +598,74 @@ TEST_F(StatusOfCopiesTest, CannotTellWhereProcHidesOtherUsersCopies) {
       directory_,
       {"limit: 3", "count: 2", std::string("cur\\.mutex: (free|") + kHeld + ")",
        std::string("base\\.mutex: ") + kHeld, kNoCopies,
-       "processes of other users not examined: \\d+",
-       "processes of other users hidden: /proc is mounted hidepid", kLocal, "verdict: cannot tell",
-       "reason: /proc hides processes of other users"},
+       "processes not examined: (\\d+) \\(of other users: \\1\\)",
+       "processes of other users hidden: /proc is mounted hidepid", kWholeNamespace, kLocal,
+       "verdict: cannot tell", "reason: /proc hides processes of other users"},
       0,
       ChildOptions{.program = "unshare",
                    .arguments = {"--mount", "--propagation", "private", "sh", "-c",
                                  "mount -t proc -o hidepid=2 proc /proc && exec setpriv "
                                  "--reuid=65534 --regid=65534 --clear-groups \"$0\" --status",
                                  program}});
+}
+
+// The look's own namespace is not the initial one (the tests' world): where nobody states that no
+// copy runs outside it, a copy out of its sight may hold the lock, so it cannot tell.
+TEST_F(StatusTest, CannotTellOutsideTheInitialNamespaceUnlessToldItIsWhole) {
+  ScratchDirectory directory;
+  directory.Write("cnt.dat", "3\n");
+  directory.Write("base.mutex", "");
+  const Report report =
+      RunStatus(directory, ChildOptions{.program = "env",
+                                        .arguments = {"-u", kWholeNamespaceVariable,
+                                                      LAUNCH_LIMITER_PROGRAM, "--status"}});
+  EXPECT_TRUE(Matches(
+      report.output,
+      {"limit: 3", "count: missing, a launch creates it from the limit", "cur\\.mutex: free",
+       std::string("base\\.mutex: ") + kHeld, kNoCopies, kNoneUnexamined,
+       "process namespace: not the initial one; copies outside it cannot be seen", kLocal,
+       "verdict: cannot tell", "reason: copies outside this process namespace cannot be seen"}))
+      << report.output;
+  EXPECT_EQ(report.status, 0);
+}
+
+// A look from a namespace below the one where the holder runs cannot see it: it never calls the
+// holder's lock stale.
+TEST_F(StatusOfCopiesTest, NeverCallsStaleALockHeldOutsideItsNamespace) {
+  auto holder = StartHolder();
+  std::vector<std::string> arguments;
+  // Only root makes a process namespace without a user namespace of its own.
+  if (!CanSwitchUser()) arguments = {"--user", "--map-root-user"};
+  for (std::string argument : {"--pid", "--fork", "--mount-proc", "env", "-u"}) {
+    arguments.push_back(argument);
+  }
+  arguments.insert(arguments.end(), {kWholeNamespaceVariable, LAUNCH_LIMITER_PROGRAM, "--status"});
+  WaitForStatus(
+      directory_,
+      {"limit: 3", "count: 2", std::string("cur\\.mutex: (free|") + kHeld + ")",
+       std::string("base\\.mutex: ") + kHeld, kNoCopies, kNoneUnexamined,
+       "process namespace: not the initial one; copies outside it cannot be seen", kLocal,
+       "verdict: cannot tell", "reason: copies outside this process namespace cannot be seen"},
+      0, ChildOptions{.program = "unshare", .arguments = arguments});
+}
+
+// A holder killed and not yet reaped is a zombie: it holds nothing, so its lock is stale.
+TEST_F(StatusOfCopiesTest, AZombieHoldsNothing) {
+  auto holder = StartHolder();
+  ASSERT_EQ(kill(holder->pid(), SIGKILL), 0);
+  siginfo_t ended{};
+  ASSERT_EQ(waitid(P_PID, holder->pid(), &ended, WEXITED | WNOWAIT), 0);
+  ASSERT_TRUE(directory_.Exists("base.mutex"));
+  const bool counterLockLeft = directory_.Exists("cur.mutex");
+  const Report report = RunStatus(directory_);
+  EXPECT_TRUE(
+      Matches(report.output,
+              {"limit: 3", "count: 2",
+               counterLockLeft ? std::string("cur\\.mutex: ") + kHeld : "cur\\.mutex: free",
+               std::string("base\\.mutex: ") + kHeld, kNoCopies, kNoneUnexamined, kWholeNamespace,
+               kLocal, kStale, Row(counterLockLeft ? kInsidePass : kOutsidePass)}))
+      << report.output;
+  EXPECT_EQ(report.status, 1);
 }
 
 }  // namespace
