@@ -575,36 +575,45 @@ TEST_F(SharedDirectoryTest, HolderSeesTheCountChangedThroughTheOtherMount) {
 }
 
 // --status on a shared directory cannot see copies on the other host, so a lock held there is
-// not called stale: the report says why instead.
+// not called stale: the report says why instead. The look runs in a process namespace of its own,
+// so that what else the machine runs cannot change its lines; that is a doubt of its own.
 TEST_F(SharedDirectoryTest, StatusCallsNoLockStaleThatACopyOnTheOtherHostMayHold) {
+  if (!CanSwitchUser()) GTEST_SKIP() << "needs root for a process namespace of the look's own";
   directory().Write(kHostA, "cnt.dat", "3\n");
   auto holder = StartCopyOn(kHostB);
   ASSERT_TRUE(holder->WaitForOutputContaining(M3(2), 1, kSharedWait)) << holder->Output();
 
   ChildOptions options;
-  options.program = LAUNCH_LIMITER_PROGRAM;
-  options.arguments = {"--status"};
+  options.program = "unshare";
+  options.arguments = {"--pid", "--fork", "--mount-proc", LAUNCH_LIMITER_PROGRAM, "--status"};
   options.directory = directory().On(kHostA);
   options.output = OutputKind::File;
   ChildProcess status(options);
   const auto ending = status.Wait(kSharedWait);
   ASSERT_TRUE(ending);
   EXPECT_EQ(ending->exitStatus, 0) << status.Output();
-  const std::vector<std::string> expected = {
+  std::vector<std::string> expected = {
       "limit: 3", "count: 2", "cur\\.mutex: (free|held for \\d+ s)",
       "base\\.mutex: held for \\d+ s", "copies running here: 0",
-      "processes of other users not examined: 0",
+      "processes not examined: 0 \\(of other users: 0\\)",
+      "process namespace: not the initial one; copies outside it cannot be seen",
       // FUSE for GlusterFS, the kernel's type for other network file systems.
       "file system: shared \\([0-9A-Za-z]+\\); copies on other hosts cannot be seen",
       "verdict: cannot tell", "reason: copies on other hosts cannot be seen",
-      // The holder takes the counter lock on every pass, so the look may also see it change.
-      "reason: a lock changed while copies were sought"};
-  const auto lines = LinesOf(status.Output());
-  ASSERT_GE(lines.size(), expected.size() - 1) << status.Output();
-  ASSERT_LE(lines.size(), expected.size()) << status.Output();
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    EXPECT_TRUE(Pattern(expected[i]).Matches(lines[i])) << lines[i];
-  }
+      "reason: copies outside this process namespace cannot be seen"};
+  const auto matches = [&](const std::vector<std::string>& patterns) {
+    const auto lines = LinesOf(status.Output());
+    if (lines.size() != patterns.size()) return false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (!Pattern(patterns[i]).Matches(lines[i])) return false;
+    }
+    return true;
+  };
+  bool matched = matches(expected);
+  // The holder takes the counter lock on every pass, so the look may also see it change.
+  expected.insert(expected.end() - 1, "reason: a lock changed while copies were sought");
+  matched = matched || matches(expected);
+  EXPECT_TRUE(matched) << status.Output();
   EXPECT_TRUE(holder->Running());
 }
 
