@@ -30,7 +30,7 @@ long LookAtSelf(Self& own) {
   const long length = ReadLink("/proc/self", pid, sizeof pid - 1);
   if (length < 0) return length;
   own.pid = static_cast<std::int32_t>(NumberAt(std::string_view(pid, length)));
-  own.user = ReadProcessOwner(0).user;
+  own.user = ReadProcessOwner(own.pid).user;
   const long program = IdentityOf("/proc/self/exe", own.program);
   if (program < 0) return program;
   return IdentityOf(".", own.directory);

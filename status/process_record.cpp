@@ -53,8 +53,7 @@ ProcessRecord ReadProcessRecord(std::int32_t pid) {
 
 ProcessOwner ReadProcessOwner(std::int32_t pid) {
   char bytes[2048];
-  const ProcPath path = pid == 0 ? (ProcPath() << "/proc/self/status") : ProcessFile(pid, "status");
-  const long length = ReadSmallFile(path.c_str(), bytes, sizeof bytes);
+  const long length = ReadSmallFile(ProcessFile(pid, "status").c_str(), bytes, sizeof bytes);
   ProcessOwner owner;
   if (length <= 0) return owner;
   const std::string_view text(bytes, static_cast<std::size_t>(length));

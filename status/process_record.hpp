@@ -25,7 +25,7 @@ inline bool HoldsNothing(const ProcessRecord& record) {
 }
 
 // The owner and the number of threads of a process, from /proc/PID/status; -1 for a field that
-// cannot be read. The real user id, as for the process's own entry (pid "self" is 0 here).
+// cannot be read. The user is the real user id.
 struct ProcessOwner {
   std::int64_t user = -1;
   std::int64_t threads = -1;
