@@ -40,17 +40,16 @@ void WriteBacktraceLine(TextFile& file, CodeAddress address) {
   std::uintptr_t previous = current - 1;
   CodeAddress code = location;
   while (current > previous && RecordedBacktrace.length < kBacktraceLimit) {
-    const std::uintptr_t returnAddress = platform::ReturnAddressOf(current, code);
+    const std::uintptr_t call = platform::CallBefore(platform::ReturnAddressOf(current, code));
     const std::uintptr_t next = platform::CallerFrameOf(current, code);
-    if (returnAddress == 0) return;
-    RecordedBacktrace.addresses[RecordedBacktrace.length++] =
-        static_cast<ShownAddress>(returnAddress);
+    if (call == 0) return;
+    RecordedBacktrace.addresses[RecordedBacktrace.length++] = static_cast<ShownAddress>(call);
     // Stored before the next frame is read: a fault may end the walk at any read.
     __asm__ volatile("" ::: "memory");
     if (next == 0) return;
     previous = current;
     current = next;
-    code = returnAddress;
+    code = call;
   }
 }
 

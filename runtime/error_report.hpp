@@ -19,8 +19,9 @@ void FormatBacktraceLine(CodeAddress address, char (&text)[kBacktraceLineLength]
 inline constexpr int kBacktraceLimit = 257;
 inline constexpr int kTerminalBacktraceLimit = 9;
 
-// Takes the return addresses of the chain of frames from frame, at most 257, stopping at a
-// frame that does not lie above the one before; location is an address in the routine of frame.
+// Takes the return addresses of the chain of frames from frame, each as the call it returns to
+// (platform::CallBefore), at most 257, stopping at a frame that does not lie above the one before;
+// location is an address in the routine of frame.
 // A fault while a frame is read ends the walk silently. Run when a run-time error is recorded.
 void RecordBacktrace(StackFrame frame, CodeAddress location);
 
@@ -28,7 +29,7 @@ void RecordBacktrace(StackFrame frame, CodeAddress location);
 // first, and it does not return then.
 void EndBacktraceOnFault();
 
-// One line for each recorded return address: at most 9 on a terminal, all of them otherwise.
+// One line for each recorded call: at most 9 on a terminal, all of them otherwise.
 void WriteBacktrace(TextFile& file);
 
 // "Runtime error <code> at $<location>", the location's line, the backtrace, an empty line.

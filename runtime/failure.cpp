@@ -62,8 +62,9 @@ void RecordRunTimeError(std::int32_t code, CodeAddress location, StackFrame fram
   const std::uint16_t code = IoResultCode;
   if (code == 0) return;
   IoResultCode = 0;
-  HandleRunTimeError(code, reinterpret_cast<CodeAddress>(__builtin_return_address(0)),
-                     CallerFrame(__builtin_frame_address(0), platform::CodeHere()));
+  HandleRunTimeError(
+      code, platform::CallBefore(reinterpret_cast<CodeAddress>(__builtin_return_address(0))),
+      CallerFrame(__builtin_frame_address(0), platform::CodeHere()));
 }
 
 void HandleRunTimeError(std::int32_t code, CodeAddress location, StackFrame frame) {
@@ -73,8 +74,9 @@ void HandleRunTimeError(std::int32_t code, CodeAddress location, StackFrame fram
 }
 
 [[gnu::noinline]] void StopOnRunTimeError(std::int32_t code) {
-  RecordRunTimeError(code, reinterpret_cast<CodeAddress>(__builtin_return_address(0)),
-                     CallerFrame(__builtin_frame_address(0), platform::CodeHere()));
+  RecordRunTimeError(
+      code, platform::CallBefore(reinterpret_cast<CodeAddress>(__builtin_return_address(0))),
+      CallerFrame(__builtin_frame_address(0), platform::CodeHere()));
   StopUnhandled();
 }
 

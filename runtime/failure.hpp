@@ -33,8 +33,8 @@ struct Failure {
 extern ProtectedBlock* BlockStack;
 extern Failure* PendingFailures;
 
-// Turns a pending IoResultCode into a run-time error at the check's return point in the
-// caller, with the caller's frame. Costs one test when the code is 0.
+// Turns a pending IoResultCode into a run-time error at the check's call in the caller, with the
+// caller's frame. Costs one test when the code is 0.
 void CheckIoResult();
 
 // Records the error, then raises a failure to the innermost protected block or, with none
@@ -42,7 +42,7 @@ void CheckIoResult();
 extern "C" [[noreturn]] void HandleRunTimeError(std::int32_t code, CodeAddress location,
                                                 StackFrame frame);
 
-// Records the error at the caller's return point and stops the process as unhandled, whatever
+// Records the error at the caller's call of this and stops the process as unhandled, whatever
 // blocks are active: no handler and no cleanup runs.
 [[noreturn]] void StopOnRunTimeError(std::int32_t code);
 
@@ -70,12 +70,11 @@ void DiscardReplacedFailure();
 
 }  // namespace runtime
 
-// Runs a text-file operation and then CheckIoResult on one source line. An instruction of that
-// line stands at the check's return point, which is the location the run-time error report
-// shows, so addr2line turns the report's address into the line of the failed operation.
-#define IoChecked(operation)              \
-  do {                                    \
-    operation;                            \
-    ::runtime::CheckIoResult();           \
-    __asm__ volatile("nop" ::: "memory"); \
+// Runs a text-file operation and then CheckIoResult on one source line. The report's location is
+// the call of the check (platform::CallBefore), so addr2line turns it into the line of the failed
+// operation.
+#define IoChecked(operation)    \
+  do {                          \
+    operation;                  \
+    ::runtime::CheckIoResult(); \
   } while (false)

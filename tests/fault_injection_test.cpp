@@ -20,6 +20,7 @@
 #include "tests/support/child_process.hpp"
 #include "tests/support/launch_fixture.hpp"
 #include "tests/support/pattern.hpp"
+#include "tests/support/report_calls.hpp"
 #include "tests/support/scratch_directory.hpp"
 
 namespace {
@@ -282,12 +283,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 // For each kind of call and every n until a launch completes without reaching an n-th call, the
 // n-th call of that kind fails. Every run ends; a status of 0 comes only with everything done;
-// "cur.dat", wherever it exists, holds a number that no launch lost.
+// "cur.dat", wherever it exists, holds a number that no launch lost; every address of a report
+// is a call, on a source line, in the routine that made it.
 class SweepTest : public testing::TestWithParam<std::tuple<bool, const char*>> {};
 
 TEST_P(SweepTest, EveryFailureEndsTheRunAndKeepsTheCount) {
   if (kProgramEmulated) GTEST_SKIP() << kEmulatedCalls;
   const auto [firstLaunch, call] = GetParam();
+  static const Disassembly code(LAUNCH_LIMITER_PROGRAM_FILE);
   for (int n = 1;; ++n) {
     SCOPED_TRACE(std::string(call) + " number " + std::to_string(n));
     ASSERT_LE(n, 64) << "more calls of this kind than a launch makes";
@@ -299,6 +302,9 @@ TEST_P(SweepTest, EveryFailureEndsTheRunAndKeepsTheCount) {
     if (directory.Exists("cur.dat")) {
       const std::string count = directory.Read("cur.dat");
       EXPECT_TRUE(count == "0\n" || count == "1\n") << count;
+    }
+    if (run.ending->exitStatus != 0 && AnyReportAtEnd(run.ending->exitStatus).FoundIn(run.output)) {
+      ExpectReportAddressesNameTheirCalls(LAUNCH_LIMITER_PROGRAM_FILE, code, run.output);
     }
     if (run.ending->exitStatus == 0) {
       EXPECT_EQ(directory.Read("cur.dat"), "1\n") << run.listing;

@@ -21,10 +21,10 @@
 
 namespace {
 
-using test_support::CallerAt;
 using test_support::ExpectExitStatus;
 using test_support::ExpectReport;
 using test_support::Finished;
+using test_support::FunctionAt;
 using test_support::ListedSkip;
 using test_support::OutputKind;
 using test_support::Pattern;
@@ -143,9 +143,9 @@ TEST_P(FaultCodeTest, StopsWithTheCodeAtTheFaultingInstruction) {
     const Report report = ExpectReport(rest, code, 2);
     EXPECT_EQ(report.location, location);
     ASSERT_EQ(report.frames.size(), 2u);
-    EXPECT_EQ(CallerAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[0]),
+    EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[0]),
               std::string("(anonymous namespace)::") + routine + "()");
-    EXPECT_EQ(CallerAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[1]), "ProcessEntry");
+    EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[1]), "ProcessEntry");
   }
 }
 

@@ -26,7 +26,6 @@
 namespace {
 
 using test_support::AddressToLine;
-using test_support::CallerAt;
 using test_support::ChildOptions;
 using test_support::ChildProcess;
 using test_support::ExpectExitStatus;
@@ -116,20 +115,48 @@ TEST(UnhandledFailureTest, ProgressLinesThenTheFourLineReportOnEveryOutput) {
   }
 }
 
-// The location is the check of the failed operation; each frame line is a return address.
-TEST(UnhandledFailureTest, AddressesNameTheFailedCheckAndTheCallers) {
-  const Finished run = RunProbe("missing-file-one-level-down");
-  ExpectExitStatus(run, 2);
-  ASSERT_EQ(run.output.substr(0, 11), "first line\n");
-  const Report report = ExpectReport(run.output.substr(11), "2", 2);
-  ASSERT_EQ(report.frames.size(), 2u);
-  ExpectSourceLine(RUNTIME_PROBE_PROGRAM_FILE, report.location, kProbeSource,
-                   "programs/runtime_probe.cpp", "IoChecked(runtime::OpenForReading(MissingFile))");
-  EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.location),
-            "(anonymous namespace)::OpenMissingFileOneLevelDown()");
-  EXPECT_EQ(CallerAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[0]),
-            "(anonymous namespace)::MissingFileOneLevelDown()");
-  EXPECT_EQ(CallerAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[1]), "ProcessEntry");
+// The location is the check of the failed operation; each frame line is the call, in its caller,
+// of the routine before: each on the call's own line in the routine that made it, also where
+// that call is the routine's last instruction.
+TEST(UnhandledFailureTest, AddressesNameTheCallsOnTheirLinesInTheirRoutines) {
+  struct Call {
+    const char* line;  // text of the calling line, once in the probe's source
+    const char* routine;
+  };
+  struct Case {
+    const char* scenario;
+    int status;
+    std::vector<Call> calls;  // the location's, then each frame's but ProcessEntry's
+  };
+  const Case cases[] = {
+      {"missing-file-one-level-down",
+       2,
+       {{"IoChecked(runtime::OpenForReading(MissingFile))",
+         "(anonymous namespace)::OpenMissingFileOneLevelDown()"},
+        {"  OpenMissingFileOneLevelDown();", "(anonymous namespace)::MissingFileOneLevelDown()"}}},
+      {"stop-at-the-end",
+       7,
+       {{"runtime::StopOnRunTimeError(7);", "(anonymous namespace)::StopAtTheEndTwoLevelsDown()"},
+        {"  StopAtTheEndTwoLevelsDown();", "(anonymous namespace)::StopAtTheEndOneLevelDown()"},
+        {"  StopAtTheEndOneLevelDown();", "(anonymous namespace)::StopAtTheEnd()"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scenario);
+    const Finished run = RunProbe(c.scenario);
+    ExpectExitStatus(run, c.status);
+    ASSERT_EQ(run.output.substr(0, 11), "first line\n");
+    const Report report =
+        ExpectReport(run.output.substr(11), std::to_string(c.status), c.calls.size());
+    ASSERT_EQ(report.frames.size(), c.calls.size());
+    std::vector<std::string> addresses = {report.location};
+    addresses.insert(addresses.end(), report.frames.begin(), report.frames.end() - 1);
+    for (std::size_t at = 0; at < c.calls.size(); ++at) {
+      ExpectSourceLine(RUNTIME_PROBE_PROGRAM_FILE, addresses[at], kProbeSource,
+                       "programs/runtime_probe.cpp", c.calls[at].line);
+      EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, addresses[at]), c.calls[at].routine);
+    }
+    EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames.back()), "ProcessEntry");
+  }
 }
 
 // On a terminal every progress line and every report line is its own write; elsewhere the
@@ -278,11 +305,11 @@ TEST(FaultTest, FaultSignalsFromOutsideGiveTheirCodes) {
     bool throughSpinning = FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.location) ==
                            "(anonymous namespace)::BusyWait()";
     for (const auto& frame : report.frames) {
-      throughSpinning = throughSpinning || CallerAt(RUNTIME_PROBE_PROGRAM_FILE, frame) ==
+      throughSpinning = throughSpinning || FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, frame) ==
                                                "(anonymous namespace)::BusyWait()";
     }
     EXPECT_TRUE(throughSpinning) << text;
-    EXPECT_EQ(CallerAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames.back()), "ProcessEntry");
+    EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames.back()), "ProcessEntry");
   }
 }
 
@@ -321,11 +348,11 @@ TEST(FailureTest, BacktraceIsTheStackAtTheError) {
   ASSERT_EQ(report.frames.size(), 3u);
   EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.location),
             "(anonymous namespace)::FailTwoLevelsDown()");
-  EXPECT_EQ(CallerAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[0]),
+  EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[0]),
             "(anonymous namespace)::FailOneLevelDown()");
-  EXPECT_EQ(CallerAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[1]),
+  EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[1]),
             "(anonymous namespace)::BacktraceAfterCleanup()");
-  EXPECT_EQ(CallerAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[2]), "ProcessEntry");
+  EXPECT_EQ(FunctionAt(RUNTIME_PROBE_PROGRAM_FILE, report.frames[2]), "ProcessEntry");
 }
 
 // The fault handler writes nothing into the interrupted stack, below which the kernel saved the

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "call_site.hpp"
 #include "processor_layout.hpp"
 
 namespace runtime::platform {
@@ -35,6 +36,12 @@ inline std::uintptr_t CallerFrameOf(std::uintptr_t frame, std::uintptr_t code) {
 
 inline std::uintptr_t ReturnAddressOf(std::uintptr_t frame, std::uintptr_t code) {
   return ReturnAddressWord(frame, code);
+}
+
+// The address a report shows for a call: its last byte, which lies in the calling routine and on
+// the call's line also where the call does not return and ends the routine. None stays none.
+inline std::uintptr_t CallBefore(std::uintptr_t returnAddress) {
+  return returnAddress == 0 ? 0 : returnAddress - kCallEndBeforeReturn;
 }
 
 // An address in the code of the routine that calls this, past the start of its frame: the

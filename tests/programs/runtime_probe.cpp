@@ -94,6 +94,22 @@ void MissingFileOneLevelDown() {
   WriteLine("not reached");
 }
 
+// Routines whose last instruction is a call that does not return, so that the return address lies
+// past the routine (in its padding, or on the first byte of the next one): the report still names
+// each call's own line in its routine.
+[[noreturn, gnu::noinline]] void StopAtTheEndTwoLevelsDown() {
+  runtime::StopOnRunTimeError(7);
+}
+
+[[noreturn, gnu::noinline]] void StopAtTheEndOneLevelDown() {
+  StopAtTheEndTwoLevelsDown();
+}
+
+void StopAtTheEnd() {
+  WriteLine("first line");
+  StopAtTheEndOneLevelDown();
+}
+
 void CodeAbove255() {
   WriteLine("first line");
   FailWithCode(300);
@@ -595,6 +611,7 @@ constexpr Scenario kScenarios[] = {
     {"normal", Normal},
     {"missing-file", MissingFileOutsideBlocks},
     {"missing-file-one-level-down", MissingFileOneLevelDown},
+    {"stop-at-the-end", StopAtTheEnd},
     {"code-300", CodeAbove255},
     {"caught-failure", CaughtFailure},
     {"failing-handler", FailingHandler},

@@ -124,15 +124,6 @@ inline std::string FunctionAt(const std::string& program, const std::string& add
   return lines.substr(0, lines.find('\n'));
 }
 
-// The name of the function that made the call returning to address: the call instruction ends
-// just before it, whereas the instruction at it may already belong to code inlined from the
-// next statement.
-inline std::string CallerAt(const std::string& program, const std::string& returnAddress) {
-  char before[17];
-  std::snprintf(before, sizeof before, "%08lX", std::stoul(returnAddress, nullptr, 16) - 1);
-  return FunctionAt(program, before);
-}
-
 // A parameter's scenario as its name in test names and ctest's list ("-" is not allowed there).
 template <typename Case>
 std::string ScenarioName(const testing::TestParamInfo<Case>& info) {
