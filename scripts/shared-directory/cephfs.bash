@@ -19,12 +19,6 @@ free_port() {
   python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
 
-# Runs, and is no zombie: a daemon started here that ended stays one until it is waited for.
-running() {
-  local state
-  state=$(ps -o stat= -p "$1" 2>/dev/null) && [[ $state != Z* ]]
-}
-
 ceph_write_conf() {
   local port=$1
   cat >"$work/ceph.conf" <<EOF
@@ -129,10 +123,16 @@ engine_up() {
   fs_created=yes
 }
 
+# No client option is needed: the MDS keeps the clients' caches coherent. Options given (or in
+# LAUNCH_LIMITER_SHARED_CLIENT_OPTIONS) are passed to ceph-fuse.
+engine_former_options() { :; }
 client_start() {
-  local index=$1 mount=${mounts[$1]}
+  local index=$1 mount=${mounts[$1]} options=()
+  shift
+  read -ra options <<<"${LAUNCH_LIMITER_SHARED_CLIENT_OPTIONS:-}"
+  (($# == 0)) || options=("$@")
   mkdir -p "$mount"
-  setsid ceph-fuse --conf "$work/ceph.conf" --client_fs launch-limiter -f "$mount" \
+  setsid ceph-fuse --conf "$work/ceph.conf" --client_fs launch-limiter "${options[@]}" -f "$mount" \
     </dev/null >>"$work/client-$index.out" 2>&1 &
   register "client-$index" $!
 }
