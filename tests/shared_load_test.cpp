@@ -1,7 +1,6 @@
-// The count of a shared directory under load: waves of copies through two mounts of one volume,
-// each wave through the mount on which the main lock is not held, so that the count's text grows
-// by two digits ("1" to "-10") while the holder reads it: a mount that serves a file's old size
-// cuts the count short there. After each run every unit is
+// The count of a shared directory under load: waves of copies started at once, alternately
+// through two mounts of one volume, so that the count's text grows by two bytes ("1" to "-10")
+// within a second: a mount that serves a file's old size cuts the count short there. After each run every unit is
 // accounted for, no run stalls, and every copy that stopped said why. Skipped unless
 // LAUNCH_LIMITER_SHARED_MOUNTS names the two mounts (scripts/shared-directory-tests);
 // LAUNCH_LIMITER_SHARED_LOAD ("RUNS MIXED_RUNS WAVES") sets its size, bench/shared-load its
@@ -35,10 +34,11 @@ namespace {
 using namespace test_support;
 
 constexpr int kLimit = 3;
-// Copies started at once in a wave, all through the mount on which the main lock is not held:
-// they take the count from 1 to -10 within a fraction of a second, while the holder on the other
-// mount has just read "1\n". A mount that serves the file's old size then gives the holder "-1".
-constexpr int kWave = 11;
+// Copies started at once in a wave, alternately through each mount: they take the count from 1 to
+// -19 within a second or so, its text growing by two bytes on the way. Whichever copy reads it
+// through a mount that still serves the size it had at 1 ("1\n") reads "-1" for "-10", and
+// units are lost for good.
+constexpr int kWave = 20;
 // A run stalls when no copy ends for this long while more than kLimit - 1 copies remain. A
 // hand-over across the mounts takes seconds at worst on a loaded machine, under an emulator too.
 constexpr std::chrono::seconds kStall{60};
@@ -94,7 +94,8 @@ struct RunOutcome {
 };
 
 // One run: kLimit - 1 copies, one through each mount, then waves of kWave copies, each started
-// once all but kLimit - 1 copies have ended. The programs on host B are the fleet's in turn when
+// once all but kLimit - 1 copies have ended, the first of a wave through the mount on which the
+// main lock is not held. The programs on host B are the fleet's in turn when
 // one is given, else the one built here.
 class LoadRun {
  public:
@@ -112,7 +113,7 @@ class LoadRun {
         break;
       }
       if (wave == waves_) break;
-      for (int i = 0; i < kWave; ++i) Start(OtherHost(*holder));
+      for (int i = 0; i < kWave; ++i) Start(i % 2 ? *holder : OtherHost(*holder));
     }
     Account(outcome);
     return outcome;

@@ -49,7 +49,13 @@ mon data avail warn = 1
 mon data avail crit = 0
 osd objectstore = bluestore
 bluestore block create = true
-bluestore block size = 2147483648
+# The OSD's device, a sparse file that takes space only as it is written. 2 GiB filled after
+# about six minutes of load (RocksDB's write-ahead logs and tables grow with every metadata
+# update until compaction) and the OSD aborted, holding every request of the mounts; 16 GiB
+# leaves room far beyond what the test command and the load check write, and the watch of
+# scripts/with-shared-directory fails the tests at once, with the reason, should it fill.
+bluestore block size = 17179869184
+bluestore block preallocate file = false
 osd memory target = 536870912
 bluestore cache autotune = false
 bluestore cache size = 134217728
