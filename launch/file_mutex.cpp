@@ -13,12 +13,21 @@ namespace {
 
 constexpr int kLockFilePermissions = 0700;
 
+// ENODATA from the create means that the name is in flux at another client of a shared file
+// system, not that the lock cannot be taken: a GlusterFS brick answers the lookup of a lock file
+// that another client is creating before the file's id is set, and the next try finds the file
+// (EEXIST). The lookup fails before any create is sent, so nothing was made: it is tried again
+// like EEXIST, but only so many times in a row, so that one that lasts stops the copy with its
+// report instead of spinning for ever.
+constexpr int kNameInFluxTries = 1000;
+
 // Takes the lock through create, which makes the exclusive create of the lock file. Inlined
 // into both forms of Lock, so that a report of a failed create shows Lock's own return into the
 // launch sequence, as for any other lock.
 template <typename Create>
 [[gnu::always_inline]] inline void TakeLock(const char* name, Create create) {
   constexpr int kFlags = O_RDONLY | O_CREAT | O_EXCL;
+  int inFlux = 0;
   for (;;) {
     // Interrupted opens are repeated inside the create.
     const long result = create(name, kFlags, kLockFilePermissions);
@@ -26,9 +35,12 @@ template <typename Create>
       runtime::os::Close(static_cast<int>(result));
       return;
     }
-    if (result != -EEXIST)
+    if (result == -EEXIST) {
+      inFlux = 0;
+    } else if (result != -ENODATA || ++inFlux == kNameInFluxTries) {
       runtime::StopOnRunTimeError(runtime::MapOsError(static_cast<int>(-result)));
-    // Another copy holds the lock: try again at once.
+    }
+    // Another copy holds the lock, or is taking it: try again at once.
   }
 }
 

@@ -248,6 +248,38 @@ INSTANTIATE_TEST_SUITE_P(
                                  "1\n", false, false}),
     kCaseName);
 
+// ENODATA from the create of a lock file: a replica asked about a lock file that another client
+// is creating. The copy tries again, as while the file exists, and the launch completes (the
+// second open is the counter lock's create, the fifth the main lock's). From the open of
+// "cur.dat", which no other client creates under the counter lock, it is a failure like any other.
+INSTANTIATE_TEST_SUITE_P(
+    NameInFlux, InjectedFailureTest,
+    testing::Values(InjectedCase{"CounterLockCreate", "1\n", "open", "ENODATA", 2, 0, false,
+                                 "whole", "1\n", false, false},
+                    InjectedCase{"MainLockCreate", "1\n", "open", "ENODATA", 5, 0, false, "whole",
+                                 "1\n", false, false},
+                    InjectedCase{"CounterOpen", "1\n", "open", "ENODATA", 3, 61, true, "", "1\n",
+                                 true, false}),
+    kCaseName);
+
+// An ENODATA that lasts: the copy tries again a bounded number of times, then stops with the code
+// and the report, holding nothing and having recorded nothing.
+TEST(NameInFluxTest, LastingNoDataAtALockCreateStopsTheCopy) {
+  if (kProgramEmulated) GTEST_SKIP() << kEmulatedCalls;
+  ScratchDirectory directory;
+  Prepare(directory, "1\n", "1\n");
+  const std::string injection = Failing("open", "ENODATA", 2) + "+";
+  const TracedRun run = RunTraced(directory, {injection});
+  ASSERT_TRUE(run.ending) << "did not end";
+  EXPECT_TRUE(run.ending->exited);
+  EXPECT_EQ(run.ending->exitStatus, 61);
+  EXPECT_TRUE(AnyReportAtEnd(61).Matches(run.output)) << run.output;
+  EXPECT_GT(Occurrences(run.listing, "open(\"cur.mutex\""), 1) << "not tried again";
+  EXPECT_EQ(directory.Read("cur.dat"), "1\n");
+  EXPECT_FALSE(directory.Exists("cur.mutex"));
+  EXPECT_FALSE(directory.Exists("base.mutex"));
+}
+
 // Reads and writes that the kernel turns back as interrupted (EINTR) or as busy (EAGAIN: a
 // non-blocking handle, such as a parent's full pipe) are made again at once: the launch completes
 // as if nothing had happened. The second read is the counter's, the first write the counter's

@@ -19,12 +19,6 @@ free_port() {
   python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
 
-# Runs, and is no zombie: a daemon started here that ended stays one until it is waited for.
-running() {
-  local state
-  state=$(ps -o stat= -p "$1" 2>/dev/null) && [[ $state != Z* ]]
-}
-
 ceph_write_conf() {
   local port=$1
   cat >"$work/ceph.conf" <<EOF
@@ -55,7 +49,13 @@ mon data avail warn = 1
 mon data avail crit = 0
 osd objectstore = bluestore
 bluestore block create = true
-bluestore block size = 2147483648
+# The OSD's device, a sparse file that takes space only as it is written. 2 GiB filled after
+# about six minutes of load (RocksDB's write-ahead logs and tables grow with every metadata
+# update until compaction) and the OSD aborted, holding every request of the mounts; 16 GiB
+# leaves room far beyond what the test command and the load check write, and the watch of
+# scripts/with-shared-directory fails the tests at once, with the reason, should it fill.
+bluestore block size = 17179869184
+bluestore block preallocate file = false
 osd memory target = 536870912
 bluestore cache autotune = false
 bluestore cache size = 134217728
@@ -129,10 +129,16 @@ engine_up() {
   fs_created=yes
 }
 
+# No client option is needed: the MDS keeps the clients' caches coherent. Options given (or in
+# LAUNCH_LIMITER_SHARED_CLIENT_OPTIONS) are passed to ceph-fuse.
+engine_former_options() { :; }
 client_start() {
-  local index=$1 mount=${mounts[$1]}
+  local index=$1 mount=${mounts[$1]} options=()
+  shift
+  read -ra options <<<"${LAUNCH_LIMITER_SHARED_CLIENT_OPTIONS:-}"
+  (($# == 0)) || options=("$@")
   mkdir -p "$mount"
-  setsid ceph-fuse --conf "$work/ceph.conf" --client_fs launch-limiter -f "$mount" \
+  setsid ceph-fuse --conf "$work/ceph.conf" --client_fs launch-limiter "${options[@]}" -f "$mount" \
     </dev/null >>"$work/client-$index.out" 2>&1 &
   register "client-$index" $!
 }

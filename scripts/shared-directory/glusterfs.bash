@@ -95,12 +95,33 @@ engine_up() {
   register_bricks
 }
 
+# The FUSE client's options, each for a fault it prevents:
+#   --fopen-keep-cache=off  the kernel drops its cached pages of a file at every open, so that a
+#       count rewritten through the other mount is read afresh (close-to-open consistency);
+#   --attribute-timeout=0   the kernel asks the brick for a file's size at every open and read
+#       past the end it knows; kept for the default second, a count grown by a digit through the
+#       other mount ("-9" to "-10") is read at its old size ("-1") and units are lost for good;
+#   --entry-timeout=0       a name is looked up afresh every time: a lock file removed through
+#       the other mount is otherwise taken as there for up to a second, and a hand-over waits;
+#   --negative-timeout=0    (the default) a name found missing is never taken as missing
+#       afterwards: a "cur.dat" made anew through the other mount would otherwise be made again
+#       here from the limit.
+# LAUNCH_LIMITER_SHARED_CLIENT_OPTIONS, when set, replaces them (to show what one prevents).
+gluster_client_options=(--fopen-keep-cache=off --attribute-timeout=0 --entry-timeout=0
+  --negative-timeout=0)
+if [[ -n ${LAUNCH_LIMITER_SHARED_CLIENT_OPTIONS+set} ]]; then
+  read -ra gluster_client_options <<<"$LAUNCH_LIMITER_SHARED_CLIENT_OPTIONS"
+fi
+# What the documents gave before: the attribute and entry timeouts at their defaults.
+engine_former_options() { echo --fopen-keep-cache=off; }
+
+# Mount N with the options above, or with those given.
 client_start() {
-  local index=$1 mount=${mounts[$1]}
+  local index=$1 mount=${mounts[$1]} options=("${gluster_client_options[@]}")
+  shift
+  (($# == 0)) || options=("$@")
   mkdir -p "$mount"
-  # --fopen-keep-cache=off: the kernel drops its cached pages of a file at every open, so that
-  # a count rewritten through the other mount is read afresh (close-to-open consistency).
-  setsid glusterfs --no-daemon --fopen-keep-cache=off --volfile-server="$(gluster_host)" \
+  setsid glusterfs --no-daemon "${options[@]}" --volfile-server="$(gluster_host)" \
     --volfile-id="$volume" --log-file="$work/client-$index.log" "$mount" \
     </dev/null >/dev/null 2>&1 &
   register "client-$index" $!
