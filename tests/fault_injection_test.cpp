@@ -252,15 +252,14 @@ INSTANTIATE_TEST_SUITE_P(
 // is creating. The copy tries again, as while the file exists, and the launch completes (the
 // second open is the counter lock's create, the fifth the main lock's). From the open of
 // "cur.dat", which no other client creates under the counter lock, it is a failure like any other.
-INSTANTIATE_TEST_SUITE_P(
-    NameInFlux, InjectedFailureTest,
-    testing::Values(InjectedCase{"CounterLockCreate", "1\n", "open", "ENODATA", 2, 0, false,
-                                 "whole", "1\n", false, false},
-                    InjectedCase{"MainLockCreate", "1\n", "open", "ENODATA", 5, 0, false, "whole",
-                                 "1\n", false, false},
-                    InjectedCase{"CounterOpen", "1\n", "open", "ENODATA", 3, 61, true, "", "1\n",
-                                 true, false}),
-    kCaseName);
+INSTANTIATE_TEST_SUITE_P(NameInFlux, InjectedFailureTest,
+                         testing::Values(InjectedCase{"CounterLockCreate", "1\n", "open", "ENODATA",
+                                                      2, 0, false, "whole", "1\n", false, false},
+                                         InjectedCase{"MainLockCreate", "1\n", "open", "ENODATA", 5,
+                                                      0, false, "whole", "1\n", false, false},
+                                         InjectedCase{"CounterOpen", "1\n", "open", "ENODATA", 3,
+                                                      61, true, "", "1\n", true, false}),
+                         kCaseName);
 
 // An ENODATA that lasts: the copy tries again a bounded number of times, then stops with the code
 // and the report, holding nothing and having recorded nothing.

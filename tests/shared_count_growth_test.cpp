@@ -36,7 +36,7 @@ struct Growth {
 };
 
 // Each step at which a count's text grows, a copy recording or giving a unit back.
-const Growth kGrowths[] = {{"1\n", "-10\n"}, {"0\n", "-1\n"}, {"-9\n", "-10\n"},
+const Growth kGrowths[] = {{"1\n", "-10\n"}, {"0\n", "-1\n"},   {"-9\n", "-10\n"},
                            {"9\n", "10\n"},  {"99\n", "100\n"}, {"-99\n", "-100\n"}};
 constexpr int kTries = 4;
 

@@ -591,7 +591,8 @@ TEST_F(SharedDirectoryTest, StatusCallsNoLockStaleThatACopyOnTheOtherHostMayHold
   ChildProcess status(options);
   const auto ending = status.Wait(kSharedWait);
   ASSERT_TRUE(ending);
-  EXPECT_EQ(ending->exitStatus, 0) << status.Output();
+  // 4: a lock cannot be told.
+  EXPECT_EQ(ending->exitStatus, 4) << status.Output();
   std::vector<std::string> expected = {
       "limit: 3", "count: 2", "cur\\.mutex: (free|held for \\d+ s)",
       "base\\.mutex: held for \\d+ s", "copies running here: 0",
@@ -599,7 +600,7 @@ TEST_F(SharedDirectoryTest, StatusCallsNoLockStaleThatACopyOnTheOtherHostMayHold
       "process namespace: not the initial one; copies outside it cannot be seen",
       // FUSE for GlusterFS, the kernel's type for other network file systems.
       "file system: shared \\([0-9A-Za-z]+\\); copies on other hosts cannot be seen",
-      "verdict: cannot tell", "reason: copies on other hosts cannot be seen",
+      "verdict on base\\.mutex: cannot tell", "reason: copies on other hosts cannot be seen",
       "reason: copies outside this process namespace cannot be seen"};
   const auto matches = [&](const std::vector<std::string>& patterns) {
     const auto lines = LinesOf(status.Output());
@@ -610,8 +611,13 @@ TEST_F(SharedDirectoryTest, StatusCallsNoLockStaleThatACopyOnTheOtherHostMayHold
     return true;
   };
   bool matched = matches(expected);
-  // The holder takes the counter lock on every pass, so the look may also see it change.
+  // The holder takes the counter lock on every pass, so the look may also find it held, or see
+  // it change.
+  expected.insert(expected.end() - 3, "verdict on cur\\.mutex: cannot tell");
+  matched = matched || matches(expected);
   expected.insert(expected.end() - 1, "reason: a lock changed while copies were sought");
+  matched = matched || matches(expected);
+  expected.erase(expected.end() - 5);
   matched = matched || matches(expected);
   EXPECT_TRUE(matched) << status.Output();
   EXPECT_TRUE(holder->Running());
