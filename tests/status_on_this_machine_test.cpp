@@ -46,12 +46,7 @@ std::vector<std::string> LinesStarting(const Look& look, const std::string& pref
 
 class StatusOnThisMachineTest : public testing::Test {
  protected:
-  void SetUp() override {
-    if (kProgramEmulated) {
-      GTEST_SKIP() << "copies run inside the emulator, whose own program /proc shows";
-    }
-    directory_.Write("cnt.dat", "3\n");
-  }
+  void SetUp() override { directory_.Write("cnt.dat", "3\n"); }
   ScratchDirectory directory_;
 };
 

@@ -393,9 +393,6 @@ class StatusOfCopiesTest : public testing::Test {
  protected:
   void SetUp() override {
     REQUIRE_OWN_WORLD();
-    if (kProgramEmulated) {
-      GTEST_SKIP() << "copies run inside the emulator, whose own program /proc shows";
-    }
     directory_.Write("cnt.dat", "3\n");
   }
 
