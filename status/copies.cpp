@@ -11,6 +11,7 @@
 #include "names/program_mark.hpp"
 #include "runtime/system_calls.hpp"
 #include "status/mapped_files.hpp"
+#include "status/other_paths.hpp"
 #include "status/proc_files.hpp"
 #include "status/process_record.hpp"
 #include "status/text_search.hpp"
@@ -68,8 +69,8 @@ Match Judged(const Self& own, long result, std::int32_t pid) {
 // A copy is a process that works in this directory (the same directory by identity, whatever
 // path or mount reaches it) and runs a build of this program: this program's file, or a file
 // carrying its mark (replaced, deleted, another build or version), under whatever name.
-Match LookAtProcess(const Self& own, std::int32_t pid) {
-  if (HoldsNothing(ReadProcessRecord(pid))) return Match::No;
+Match LookAtProcess(const Self& own, std::int32_t pid, const ProcessRecord& record) {
+  if (HoldsNothing(record)) return Match::No;
   FileIdentity identity;
   long result = IdentityOf(ProcessFile(pid, "cwd").c_str(), identity);
   if (result < 0) return Judged(own, result, pid);
@@ -214,7 +215,12 @@ bool SearchProcesses(const Self& own, CopiesFact& copies) {
       const std::int64_t pid = NumberAt(std::string_view(
           record->name, record->length - (record->name - reinterpret_cast<const char*>(record))));
       if (pid <= 0 || pid == own.pid || pid > INT32_MAX) continue;
-      switch (LookAtProcess(own, static_cast<std::int32_t>(pid))) {
+      const ProcessRecord process = ReadProcessRecord(static_cast<std::int32_t>(pid));
+      if (process.kind == ProcessRecord::Read && copies.server == nullptr) {
+        copies.server = ServerOfHere(static_cast<std::int32_t>(pid), process.name);
+        copies.serverPid = static_cast<std::int32_t>(pid);
+      }
+      switch (LookAtProcess(own, static_cast<std::int32_t>(pid), process)) {
         case Match::RefusedOfOtherUser:
           ++copies.unexaminedOfOthers;
           [[fallthrough]];

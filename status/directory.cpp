@@ -81,14 +81,22 @@ long LookThrough(const char* name, int flags, Look look) {
 // on no other lock file can get its inode: a lock file with the same identity at the last look
 // is the same file, held all the while.
 void LookAtLock(LockFact& lock, const std::int64_t* now) {
-  const long handle = runtime::os::Open(lock.name, O_PATH | O_NOFOLLOW, 0);
+  long handle;
+  long result;
+  runtime::os::FileStatus status{};
+  // A shared file system answers ESTALE for a file that another host removed while the name was
+  // looked up; the name is then looked up afresh, a few times at most.
+  for (int tries = 0;; ++tries) {
+    handle = runtime::os::Open(lock.name, O_PATH | O_NOFOLLOW, 0);
+    result = handle < 0 ? handle : runtime::os::Fstat(static_cast<int>(handle), status);
+    if (result != -ESTALE || tries == 3) break;
+    if (handle >= 0) runtime::os::Close(static_cast<int>(handle));
+  }
   lock.heldThroughout = false;
   if (handle == -ENOENT) {
     lock.kind = LockFact::Free;
     return;
   }
-  runtime::os::FileStatus status{};
-  const long result = handle < 0 ? handle : runtime::os::Fstat(static_cast<int>(handle), status);
   if (result < 0) {
     if (handle >= 0) runtime::os::Close(static_cast<int>(handle));
     lock.kind = LockFact::Unknown;
@@ -157,6 +165,7 @@ void LookAtFileSystem(Facts& facts) {
     return;
   }
   fact.kind = FileSystemFact::Local;
+  fact.type = type;
   for (const auto& shared : kSharedFileSystems) {
     if (shared.magic == type) {
       fact.kind = FileSystemFact::Shared;

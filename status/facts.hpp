@@ -64,12 +64,18 @@ struct CopiesFact {
   int unexaminedOfOthers = 0;
   // /proc is mounted to hide other users' processes (hidepid).
   bool hidden = false;
+  // A file server that may serve this directory to other hosts: its name, and its pid.
+  const char* server = nullptr;
+  std::int32_t serverPid = 0;
 };
 
 struct FileSystemFact {
   enum Kind { Local, Shared, Unknown } kind = Unknown;
   const char* name = nullptr;  // Shared: the kind of file system
   int error = 0;               // Unknown: the error number of the look
+  std::uint32_t type = 0;      // the type number statfs gives, when looked at
+  // Another way to the directory's files than its own path, when one is found: an overlay.
+  const char* alsoThrough = nullptr;
 };
 
 // The process namespace the look runs in: /proc shows no process outside it.

@@ -221,6 +221,7 @@ constexpr const char* kDoubtTexts[kDoubtCount] = {
     "a lock file could not be examined",
     "copies outside this process namespace cannot be seen",
     "more copies run than are watched",
+    "the files are reached another way too, where copies cannot be told",
 };
 
 }  // namespace
@@ -233,6 +234,13 @@ void WriteStatusLines(runtime::TextFile& file, const Facts& facts, const Verdict
   WriteCopies(file, facts.copies);
   WriteProcessNamespace(file, facts.processNamespace);
   WriteFileSystem(file, facts.fileSystem);
+  if (facts.fileSystem.alsoThrough != nullptr) {
+    Line(file) << "also reached through: " << facts.fileSystem.alsoThrough;
+  }
+  if (facts.copies.server != nullptr) {
+    Line(file) << "may be served to other hosts by: " << facts.copies.server << " (process "
+               << std::int64_t{facts.copies.serverPid} << ")";
+  }
   if (facts.clockError != 0) {
     Line(file) << "clock: cannot be read (error " << std::int64_t{facts.clockError} << ")";
   }

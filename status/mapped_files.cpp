@@ -68,38 +68,26 @@ long IsTheProgram(const FileIdentity& program, const FileIdentity& mapped, std::
   return FileContains(name, names::kHoldingMainLockLine);
 }
 
+struct Search {
+  const FileIdentity& program;
+  const FileIdentity& runs;
+  FileIdentity last;  // a run of lines of one file is looked at once
+};
+
+long LookAtMapping(std::string_view line, void* context) {
+  Search& search = *static_cast<Search*>(context);
+  FileIdentity mapped;
+  std::string_view path;
+  if (!MappedFileOf(line, mapped, path) || mapped == search.last || mapped == search.runs) return 0;
+  search.last = mapped;
+  return IsTheProgram(search.program, mapped, path);
+}
+
 }  // namespace
 
 long MapsTheProgram(const FileIdentity& program, std::int32_t pid, const FileIdentity& runs) {
-  const long handle = runtime::os::Open(ProcessFile(pid, "maps").c_str(), O_RDONLY, 0);
-  if (handle < 0) return handle;
-  char bytes[4096];
-  std::size_t kept = 0;
-  FileIdentity last{runs};  // a run of lines of one file is looked at once
-  long found = 0;
-  long read;
-  while (found == 0 && (read = runtime::os::Read(static_cast<int>(handle), bytes + kept,
-                                                 sizeof bytes - kept)) > 0) {
-    const std::size_t length = kept + static_cast<std::size_t>(read);
-    std::size_t start = 0;
-    for (std::size_t end = 0; end < length && found == 0; ++end) {
-      if (bytes[end] != '\n') continue;
-      FileIdentity mapped;
-      std::string_view path;
-      if (MappedFileOf(std::string_view(bytes + start, end - start), mapped, path) &&
-          mapped != last && mapped != runs) {
-        last = mapped;
-        found = IsTheProgram(program, mapped, path);
-      }
-      start = end + 1;
-    }
-    // A line longer than the buffer is a path no look could open anyway.
-    kept = start == 0 && length == sizeof bytes ? 0 : length - start;
-    for (std::size_t at = 0; at < kept; ++at) bytes[at] = bytes[start + at];
-  }
-  runtime::os::Close(static_cast<int>(handle));
-  if (found != 0) return found;
-  return read < 0 ? read : 0;
+  Search search{program, runs, runs};
+  return EachLineOf(ProcessFile(pid, "maps").c_str(), LookAtMapping, &search);
 }
 
 }  // namespace status

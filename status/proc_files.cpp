@@ -52,6 +52,31 @@ std::int64_t NumberField(std::string_view record, std::string_view name) {
   return NumberAt(record, at);
 }
 
+long EachLineOf(const char* path, long (*look)(std::string_view line, void* context),
+                void* context) {
+  const long handle = runtime::os::Open(path, O_RDONLY, 0);
+  if (handle < 0) return handle;
+  char bytes[4096];
+  std::size_t kept = 0;
+  long found = 0;
+  long read = 0;
+  while (found == 0 && (read = runtime::os::Read(static_cast<int>(handle), bytes + kept,
+                                                 sizeof bytes - kept)) > 0) {
+    const std::size_t length = kept + static_cast<std::size_t>(read);
+    std::size_t start = 0;
+    for (std::size_t end = 0; end < length && found == 0; ++end) {
+      if (bytes[end] != '\n' && end + 1 < sizeof bytes) continue;
+      found = look(std::string_view(bytes + start, end - start), context);
+      start = end + 1;
+    }
+    kept = length - start;
+    for (std::size_t at = 0; at < kept; ++at) bytes[at] = bytes[start + at];
+  }
+  runtime::os::Close(static_cast<int>(handle));
+  if (found != 0) return found;
+  return read < 0 ? read : 0;
+}
+
 long FileContains(const char* path, std::string_view text) {
   const long handle = runtime::os::Open(path, O_RDONLY, 0);
   if (handle < 0) return handle;

@@ -64,6 +64,12 @@ long ReadLink(const char* path, char* text, std::size_t size);
 // at the start of a line or its value is no number that fits.
 std::int64_t NumberField(std::string_view record, std::string_view name);
 
+// Gives each line of a file (a /proc record of any length) to look, with context, until look
+// returns non-zero: that, 0, or the negated error number of the file's open or read. A line
+// longer than 4 KiB comes in pieces.
+long EachLineOf(const char* path, long (*look)(std::string_view line, void* context),
+                void* context);
+
 // Whether a file holds a text anywhere (read through, in pieces): 1 or 0, or the negated error
 // number.
 long FileContains(const char* path, std::string_view text);

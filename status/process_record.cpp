@@ -14,15 +14,6 @@ namespace {
 // same on every processor and kernel.
 constexpr std::uint64_t kKernelThreadFlag = 0x00200000;
 
-// The decimal field `index` places after `at` (fields are separated by single spaces).
-std::int64_t FieldAfter(std::string_view record, std::size_t at, int index) {
-  for (int field = 0; field < index; ++field) {
-    while (at < record.size() && record[at] != ' ') ++at;
-    if (at < record.size()) ++at;
-  }
-  return NumberAt(record, at);
-}
-
 }  // namespace
 
 ProcessRecord ReadProcessRecord(std::int32_t pid) {
@@ -43,13 +34,24 @@ ProcessRecord ReadProcessRecord(std::int32_t pid) {
   }
   if (close == std::string_view::npos || close + 2 >= text.size()) return record;
   const std::size_t stateAt = close + 2;
-  const std::int64_t flags = FieldAfter(text, stateAt, 6);
-  const std::int64_t userTicks = FieldAfter(text, stateAt, 11);
-  const std::int64_t systemTicks = FieldAfter(text, stateAt, 12);
-  if (flags < 0 || userTicks < 0 || systemTicks < 0) return record;
-  record.processorTicks = userTicks + systemTicks;
+  // The fields after the state, by their place: flags (6th), user and system time (11th, 12th).
+  std::int64_t fields[13] = {};
+  int field = 0;
+  for (std::size_t at = stateAt; at < text.size() && field < 13; ++at) {
+    if (text[at] != ' ') continue;
+    fields[++field < 13 ? field : 0] = NumberAt(text, at + 1);
+  }
+  const std::int64_t flags = fields[6];
+  if (field < 12 || flags < 0 || fields[11] < 0 || fields[12] < 0) return record;
+  record.processorTicks = fields[11] + fields[12];
   record.kind = ProcessRecord::Read;
   record.state = text[stateAt];
+  // The name stands between the first "(" (after the pid) and the last ")".
+  std::size_t open = 0;
+  while (open < close && text[open] != '(') ++open;
+  for (std::size_t at = open + 1, i = 0; at < close && i + 1 < sizeof record.name; ++at, ++i) {
+    record.name[i] = text[at];
+  }
   record.kernelThread = (static_cast<std::uint64_t>(flags) & kKernelThreadFlag) != 0;
   return record;
 }

@@ -14,6 +14,8 @@ struct ProcessRecord {
   bool kernelThread = false;  // Read: the kernel's own, which runs no program file
   // Read: the processor time it has been given, user and system, in clock ticks.
   std::int64_t processorTicks = 0;
+  // Read: its command name as the kernel keeps it (15 bytes at most), zero-terminated.
+  char name[16] = {};
 };
 
 ProcessRecord ReadProcessRecord(std::int32_t pid);

@@ -6,6 +6,7 @@
 #include "status/directory.hpp"
 #include "status/facts.hpp"
 #include "status/lines.hpp"
+#include "status/other_paths.hpp"
 #include "status/process_namespace.hpp"
 #include "status/verdict.hpp"
 
@@ -25,6 +26,7 @@ void WriteStatus() {
   NameTheWaits(facts);
   LookAtNumberFiles(facts);
   LookAtFileSystem(facts);
+  LookForOtherPaths(facts);
   const Verdict verdict = Judge(facts);
   ReleaseLocks(facts);
   WriteStatusLines(runtime::StandardOutput, facts, verdict);

@@ -98,6 +98,9 @@ unsigned DoubtsOf(const Facts& facts) {
     found |= kOutsideNamespace;
   }
   if (facts.copies.count > facts.copies.listed) found |= kCopiesUnlisted;
+  if (facts.fileSystem.alsoThrough != nullptr || facts.copies.server != nullptr) {
+    found |= kReachedOtherwise;
+  }
   return found;
 }
 

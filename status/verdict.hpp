@@ -36,8 +36,9 @@ enum Doubt : unsigned {
   kLocksUnseen = 1u << 7,          // a lock file could not be examined
   kOutsideNamespace = 1u << 8,     // copies outside this process namespace cannot be seen
   kCopiesUnlisted = 1u << 9,       // more copies than are listed and watched
+  kReachedOtherwise = 1u << 10,    // an overlay or a file server reaches the files another way
 };
-inline constexpr int kDoubtCount = 10;
+inline constexpr int kDoubtCount = 11;
 
 // What is known of one lock.
 struct LockVerdict {

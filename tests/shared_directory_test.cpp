@@ -665,4 +665,35 @@ TEST_F(SharedDirectoryTest, StatusCallsNoLockStaleThatACopyOnTheOtherHostMayHold
   EXPECT_TRUE(holder->Running()) << watch().Diagnose(*holder);
 }
 
+// The directory as a brick of the volume holds it: the volume's server serves it to every client,
+// so --status there names the server and calls no lock stale, though no copy works in the
+// brick's directory itself.
+TEST_F(SharedDirectoryTest, StatusOnABrickNamesTheServerThatServesIt) {
+  const auto bricks = SharedBricks();
+  if (bricks.empty()) GTEST_SKIP() << "the engine keeps its files in no brick directory";
+  directory().Write(kHostA, "cnt.dat", "3\n");
+  directory().Write(kHostA, "base.mutex", "");
+  const std::string name = std::filesystem::path(directory().On(kHostA)).filename();
+  ChildProcess status(ChildOptions{.program = LAUNCH_LIMITER_PROGRAM,
+                                   .arguments = {"--status"},
+                                   .directory = bricks.front() + "/" + name,
+                                   .output = OutputKind::File});
+  const auto ending = status.Wait(kSharedWait);
+  ASSERT_TRUE(ending && ending->exited) << status.Output();
+  const auto lines = LinesOf(status.Output());
+  const Pattern served("may be served to other hosts by: glusterfsd \\(process \\d+\\)");
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [&](const std::string& line) { return served.Matches(line); }),
+            1)
+      << status.Output();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "verdict on base.mutex: cannot tell"), 1)
+      << status.Output();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                       "reason: the files are reached another way too, where copies cannot be "
+                       "told"),
+            1)
+      << status.Output();
+  EXPECT_EQ(ending->exitStatus & 1, 0) << status.Output();
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -800,6 +801,103 @@ TEST_F(StatusOfCopiesTest, AZombieHoldsNothing) {
   ASSERT_EQ(waitid(P_PID, holder->pid(), &ended, WEXITED | WNOWAIT), 0);
   ASSERT_TRUE(directory_.Exists("base.mutex"));
   ExpectAKilledHoldersLocksStale(directory_);
+}
+
+// A mount of the tests' world (its mounts are its own), unmounted when the object goes.
+class Mount {
+ public:
+  Mount(const std::string& type, const std::string& target, const std::string& options)
+      : target_(target) {
+    mounted_ = mount(type.c_str(), target.c_str(), type.c_str(), 0, options.c_str()) == 0;
+  }
+  ~Mount() {
+    if (mounted_) umount2(target_.c_str(), MNT_DETACH);
+  }
+  Mount(const Mount&) = delete;
+  Mount& operator=(const Mount&) = delete;
+  bool mounted() const { return mounted_; }
+
+ private:
+  std::string target_;
+  bool mounted_;
+};
+
+// A holder works in an overlay's merged directory; the look is made in its upper directory,
+// which holds the same lock files through another file system: the holder works in "another
+// directory" by device and inode, so the look can rule nothing out.
+TEST_F(StatusOfCopiesTest, CannotTellBesideAnOverlayOfTheDirectory) {
+  if (!CanSwitchUser()) GTEST_SKIP() << "needs root to mount an overlay";
+  ScratchDirectory layers;
+  for (const char* name : {"lower", "upper", "work", "merged"}) {
+    std::filesystem::create_directory(layers.PathOf(name));
+  }
+  layers.Write("upper/cnt.dat", "3\n");
+  const Mount overlay("overlay", layers.PathOf("merged"),
+                      "lowerdir=" + layers.PathOf("lower") + ",upperdir=" + layers.PathOf("upper") +
+                          ",workdir=" + layers.PathOf("work"));
+  if (!overlay.mounted()) GTEST_SKIP() << "this kernel mounts no overlay here";
+  ChildProcess started(ChildOptions{.program = LAUNCH_LIMITER_PROGRAM,
+                                    .directory = layers.PathOf("merged"),
+                                    .output = OutputKind::Terminal});
+  ASSERT_TRUE(started.WaitForOutputContaining(M3(2))) << started.Output();
+  ChildOptions look{.program = LAUNCH_LIMITER_PROGRAM,
+                    .arguments = {"--status"},
+                    .directory = layers.PathOf("upper"),
+                    .output = OutputKind::File};
+  for (int i = 0; i < 3; ++i) {
+    ChildProcess status(look);
+    const auto ending = status.Wait(kLongWait);
+    ASSERT_TRUE(ending && ending->exited) << status.Output();
+    EXPECT_TRUE(Matches(
+        status.Output(),
+        {"limit: 3", "count: 2", std::string("cur\\.mutex: (free|") + kHeld + ")",
+         std::string("base\\.mutex: ") + kHeld, kNoCopies, kNoneUnexamined, kWholeNamespace, kLocal,
+         "also reached through: an overlay mount", Optional("verdict on cur\\.mutex: cannot tell"),
+         "verdict on base\\.mutex: cannot tell",
+         Optional("reason: a lock changed while copies were sought"),
+         "reason: the files are reached another way too, where copies cannot be "
+         "told"}))
+        << status.Output();
+    EXPECT_EQ(ending->exitStatus, kCannotTellBit) << status.Output();
+  }
+  started.KillAndReap();
+}
+
+// Two file systems' roots have the same inode number: a copy working in one is no copy of the
+// other, whose lock left by a killed copy is stale all the same.
+TEST_F(StatusOfCopiesTest, TellsDirectoriesApartByDeviceAsWellAsInode) {
+  if (!CanSwitchUser()) GTEST_SKIP() << "needs root to mount";
+  ScratchDirectory points;
+  std::filesystem::create_directory(points.PathOf("one"));
+  std::filesystem::create_directory(points.PathOf("other"));
+  const Mount one("tmpfs", points.PathOf("one"), "mode=0755");
+  const Mount other("tmpfs", points.PathOf("other"), "mode=0755");
+  ASSERT_TRUE(one.mounted() && other.mounted());
+  struct stat first, second;
+  ASSERT_EQ(stat(points.PathOf("one").c_str(), &first), 0);
+  ASSERT_EQ(stat(points.PathOf("other").c_str(), &second), 0);
+  ASSERT_EQ(first.st_ino, second.st_ino) << "tmpfs roots share their inode number";
+  points.Write("one/cnt.dat", "3\n");
+  points.Write("other/cnt.dat", "3\n");
+  points.Write("other/base.mutex", "");
+  ChildProcess holder(ChildOptions{.program = LAUNCH_LIMITER_PROGRAM,
+                                   .directory = points.PathOf("one"),
+                                   .output = OutputKind::Terminal});
+  ASSERT_TRUE(holder.WaitForOutputContaining(M3(2))) << holder.Output();
+  ChildProcess status(ChildOptions{.program = LAUNCH_LIMITER_PROGRAM,
+                                   .arguments = {"--status"},
+                                   .directory = points.PathOf("other"),
+                                   .output = OutputKind::File});
+  const auto ending = status.Wait(kLongWait);
+  ASSERT_TRUE(ending && ending->exited);
+  EXPECT_TRUE(Matches(
+      status.Output(),
+      {"limit: 3", "count: missing, a launch creates it from the limit", "cur\\.mutex: free",
+       std::string("base\\.mutex: ") + kHeld, kNoCopies, kNoneUnexamined, kWholeNamespace, kLocal,
+       kMainStale, Row(kAfterLastRelease), Row(kOutsidePass), kRemoveMain}))
+      << status.Output();
+  EXPECT_EQ(ending->exitStatus, kStaleBit);
+  holder.KillAndReap();
 }
 
 }  // namespace
