@@ -187,21 +187,23 @@ void PrintTo(const RefusedCase& param, std::ostream* out) {
 class RefusedCounterTest : public testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedCounterTest, StopsWithAccessRefused) {
-  if (!CanSwitchUser()) GTEST_SKIP() << "needs root to run the program as another user";
   const auto& param = GetParam();
   ScratchDirectory directory;
   const std::string program = CopyProgramInto(directory);
   directory.Write("cnt.dat", "3\n");
   directory.Write("cur.dat", "5\n");
-  ASSERT_EQ(chown(directory.PathOf("cur.dat").c_str(), kNobody, kNobody), 0);
+  ASSERT_TRUE(GiveToRefusedUser(directory.PathOf("cur.dat")));
   ASSERT_EQ(chmod(directory.PathOf("cur.dat").c_str(), param.permissions), 0);
-  auto copy =
-      StartCopy(directory, OutputKind::File, ChildOptions{.program = program, .user = kNobody});
+  auto copy = StartCopy(directory, OutputKind::File,
+                        ChildOptions{.program = program, .user = RefusedUser()});
   const auto ending = copy->Wait(kLongWait);
   ASSERT_TRUE(ending);
   EXPECT_TRUE(ending->exited);
   EXPECT_EQ(ending->exitStatus, 5) << copy->ErrorOutput();
   EXPECT_TRUE(AnyReportAtEnd(5).Matches(copy->Output())) << copy->Output();
+  // Left as it was, its permissions too; opened again for the test, which may be its owner.
+  EXPECT_EQ(directory.Permissions("cur.dat"), param.permissions);
+  ASSERT_EQ(chmod(directory.PathOf("cur.dat").c_str(), 0600), 0);
   EXPECT_EQ(directory.Read("cur.dat"), param.after);
   EXPECT_TRUE(directory.Exists("cur.mutex"));
 }

@@ -222,15 +222,14 @@ void PrintTo(const UnwritableCase& param, std::ostream* out) {
 class UnwritableDirectoryTest : public testing::TestWithParam<UnwritableCase> {};
 
 TEST_P(UnwritableDirectoryTest, StopsInsteadOfWaiting) {
-  if (!CanSwitchUser()) GTEST_SKIP() << "needs root to run the program as another user";
   const auto& param = GetParam();
   ScratchDirectory directory;
   const std::string program = CopyProgramInto(directory);
   if (param.limit) directory.Write("cnt.dat", "3\n");
-  ASSERT_EQ(chown(directory.path().c_str(), kNobody, kNobody), 0);
+  ASSERT_TRUE(GiveToRefusedUser(directory.path()));
   ASSERT_EQ(chmod(directory.path().c_str(), 0555), 0);
-  auto copy =
-      StartCopy(directory, OutputKind::File, ChildOptions{.program = program, .user = kNobody});
+  auto copy = StartCopy(directory, OutputKind::File,
+                        ChildOptions{.program = program, .user = RefusedUser()});
   const auto ending = copy->Wait(kLongWait);
   ASSERT_TRUE(ending) << "still running";
   EXPECT_TRUE(ending->exited);

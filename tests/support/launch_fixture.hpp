@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -134,6 +135,19 @@ inline std::vector<std::string> LinesOf(const std::string& output) {
 inline constexpr uid_t kNobody = 65534;
 inline bool CanSwitchUser() {
   return geteuid() == 0;
+}
+
+// Who runs a copy whose access the permission bits must refuse: root switches to the unprivileged
+// user (the bits do not stop root), anyone else runs it as themselves, as a build daemon's user.
+inline std::optional<uid_t> RefusedUser() {
+  if (CanSwitchUser()) return kNobody;
+  return std::nullopt;
+}
+
+// Gives `path` to the user of RefusedUser(): root's files are nobody's.
+inline bool GiveToRefusedUser(const std::string& path) {
+  const auto user = RefusedUser();
+  return !user || chown(path.c_str(), *user, *user) == 0;
 }
 
 // Generous: busy copies compete for the processors, under the sanitizers too.
