@@ -46,22 +46,13 @@ std::string HostName(Host host) {
 // where it needs one), watched with its origin from its start.
 std::shared_ptr<ChildProcess> StartCopy(const SharedDirectory& directory, CopyWatch& watch,
                                         Host host, const FleetProgram* other = nullptr) {
-  ChildOptions options;
-  options.program = LAUNCH_LIMITER_PROGRAM;
   CopyOrigin origin = ProgramUnderTestOrigin(HostName(host) + ", " + directory.On(host));
   if (other != nullptr) {
     origin.processor = other->processor;
     origin.emulator = other->emulator;
     origin.program = other->program;
   }
-  if (other != nullptr && other->emulator.empty()) {
-    options.program = other->program;
-  } else if (other != nullptr) {
-    options.program = other->emulator;
-    options.arguments = {other->program};
-  }
-  options.directory = directory.On(host);
-  options.output = OutputKind::Terminal;  // each line arrives as it is written
+  const ChildOptions options = FleetCopyOptions(directory.On(host), other);
   return watch.Add(std::make_shared<ChildProcess>(options), origin);
 }
 

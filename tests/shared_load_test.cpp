@@ -71,17 +71,7 @@ std::string Visible(const std::string& text) {
 
 std::unique_ptr<ChildProcess> StartCopy(const SharedDirectory& directory, Host host,
                                         const FleetProgram* other) {
-  ChildOptions options;
-  options.program = LAUNCH_LIMITER_PROGRAM;
-  if (other != nullptr && other->emulator.empty()) {
-    options.program = other->program;
-  } else if (other != nullptr) {
-    options.program = other->emulator;
-    options.arguments = {other->program};
-  }
-  options.directory = directory.On(host);
-  options.output = OutputKind::Terminal;  // each line arrives as it is written
-  return std::make_unique<ChildProcess>(options);
+  return std::make_unique<ChildProcess>(FleetCopyOptions(directory.On(host), other));
 }
 
 // What one run came to.

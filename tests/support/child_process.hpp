@@ -103,6 +103,10 @@ class ChildProcess {
 // A file's whole content; empty when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
 
+// What a shell command printed on its standard output, or nothing when it cannot be started or
+// fails.
+std::optional<std::string> CommandOutput(const std::string& command);
+
 // Counts how many times text stands in haystack.
 int Occurrences(const std::string& haystack, const std::string& text);
 

@@ -106,17 +106,6 @@ inline std::string CodeMeaning(int code) {
          ") of a failed file operation";
 }
 
-// What a shell command printed; empty when it could not run.
-inline std::string CommandOutput(const std::string& command) {
-  std::string result;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char chunk[512];
-    while (std::fgets(chunk, sizeof chunk, pipe) != nullptr) result += chunk;
-    pclose(pipe);
-  }
-  return result;
-}
-
 // Line `number` of a file of the checkout; empty when there is none.
 inline std::string SourceLine(const std::string& file, int number) {
   std::ifstream in(file);
@@ -129,16 +118,12 @@ inline std::string SourceLine(const std::string& file, int number) {
   return "";
 }
 
-// Where an address lies in the sources, with the routines inlined there, innermost first: one
-// "routine at file:line: `text`" a line. A return address is looked up one byte before it, in
-// the call instruction, rather than in what follows the call.
-inline std::string SourceAt(const std::string& program, const std::string& address,
-                            bool returnAddress) {
-  char looked[17];
-  std::snprintf(looked, sizeof looked, "%lx",
-                std::strtoul(address.c_str(), nullptr, 16) - (returnAddress ? 1 : 0));
+// Where an address of a report lies in the sources, with the routines inlined there, innermost
+// first: one "routine at file:line: `text`" a line. A report's addresses lie in the call (or the
+// faulting instruction) itself, so each is looked up as it stands.
+inline std::string SourceAt(const std::string& program, const std::string& address) {
   const std::string lines =
-      CommandOutput("addr2line -f -i -C -e '" + program + "' 0x" + looked + " 2>&1");
+      CommandOutput("addr2line -f -i -C -e '" + program + "' 0x" + address + " 2>&1").value_or("");
   const std::string checkout = std::string(LAUNCH_LIMITER_SOURCE_NAME) + "/";
   const Pattern place("(.*):([0-9]+)(?: \\(discriminator [0-9]+\\))?");
   std::istringstream in(lines);
@@ -180,17 +165,10 @@ inline std::string DiagnoseCopy(ChildProcess& copy, const CopyOrigin& origin) {
   if (!report) return text + "; its output ends:\n" + LastBytes(output) + "\n";
   text += ", with the report\n" + report->text;
   text += "code " + std::to_string(report->code) + ": " + CodeMeaning(report->code) + "\n";
-  // A failed operation is located by the return address of the call that stops the copy (which
-  // may be a routine's last instruction); a fault signal by the instruction that faulted.
-  const bool fault = report->code == runtime::kDivisionByZero ||
-                     (report->code >= runtime::kFloatingPointOverflow &&
-                      report->code <= runtime::kInvalidFloatingPointOperation) ||
-                     report->code == runtime::kBusError ||
-                     report->code == runtime::kAccessViolation;
   text += "  the failed call, at $" + report->location + ":\n" +
-          SourceAt(origin.program, report->location, !fault);
+          SourceAt(origin.program, report->location);
   for (const auto& address : report->returns) {
-    text += "  called from $" + address + ":\n" + SourceAt(origin.program, address, true);
+    text += "  called from $" + address + ":\n" + SourceAt(origin.program, address);
   }
   const auto before = output.substr(0, output.find(report->text));
   if (before.empty()) return text + "  no output before the report\n";

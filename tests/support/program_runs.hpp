@@ -107,15 +107,9 @@ inline Report ExpectReport(const std::string& text, const std::string& code,
 // The output of addr2line for one address: "function\nfile:line..." with functions.
 inline std::string AddressToLine(const std::string& program, const std::string& address,
                                  bool functions = false) {
-  const std::string command =
-      std::string("addr2line ") + (functions ? "-f -C " : "") + "-e '" + program + "' 0x" + address;
-  std::string result;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char chunk[512];
-    while (std::fgets(chunk, sizeof chunk, pipe) != nullptr) result += chunk;
-    pclose(pipe);
-  }
-  return result;
+  return CommandOutput(std::string("addr2line ") + (functions ? "-f -C " : "") + "-e '" + program +
+                       "' 0x" + address)
+      .value_or("");
 }
 
 // The name of the function that holds address.

@@ -19,19 +19,6 @@
 
 namespace test_support {
 
-// The output of a command, or nothing when it cannot be started or fails.
-inline std::optional<std::string> CommandOutput(const std::string& command) {
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return std::nullopt;
-  std::string result;
-  char chunk[4096];
-  for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) {
-    result.append(chunk, got);
-  }
-  if (pclose(pipe) != 0) return std::nullopt;
-  return result;
-}
-
 struct Instruction {
   std::uint64_t address;
   std::size_t length;

@@ -21,6 +21,9 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/child_process.hpp"
+#include "tests/support/program_under_test.hpp"
+
 namespace test_support {
 
 inline constexpr const char* kSharedMountsVariable = "LAUNCH_LIMITER_SHARED_MOUNTS";
@@ -86,6 +89,22 @@ struct FleetProgram {
 };
 
 inline constexpr const char* kSharedFleetVariable = "LAUNCH_LIMITER_SHARED_FLEET";
+
+// What starts a copy in directory: the program under test, or a fleet's program (under its
+// emulator where it needs one); its output a terminal, where each line arrives as it is written.
+inline ChildOptions FleetCopyOptions(const std::string& directory, const FleetProgram* other) {
+  ChildOptions options;
+  options.program = LAUNCH_LIMITER_PROGRAM;
+  if (other != nullptr && other->emulator.empty()) {
+    options.program = other->program;
+  } else if (other != nullptr) {
+    options.program = other->emulator;
+    options.arguments = {other->program};
+  }
+  options.directory = directory;
+  options.output = OutputKind::Terminal;
+  return options;
+}
 
 // The programs of the mixed fleet from LAUNCH_LIMITER_SHARED_FLEET, one a line: "PROCESSOR
 // EMULATOR PROGRAM", the emulator "-" where none is needed (scripts/shared-directory-tests
