@@ -9,10 +9,11 @@ root=$(cd "$(dirname "$0")/.." && pwd -P)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-# The sources as a release holds them, less debian/: none of the checkout's build directories.
+# The sources as a release holds them, less debian/: no build directory (one with a CMake cache,
+# whatever its name: build-*, obj-*, an RPM build's redhat-linux-build) nor what builds left.
 mkdir "$scratch/source"
-tar -C "$root" --exclude=./debian --exclude='./build*' --exclude='./obj-*' --exclude=./.git \
-  --exclude=./packages --exclude=./Testing -cf - . | tar -C "$scratch/source" -xf -
+tar -C "$root" --exclude-tag-all=CMakeCache.txt --exclude=./debian --exclude=./.git \
+  --exclude=./packages --exclude=./Testing --exclude='./build-*' -cf - . | tar -C "$scratch/source" -xf -
 cmake -S "$scratch/source" -B "$scratch/build" -DLAUNCH_LIMITER_TESTS=OFF >"$scratch/log" 2>&1 &&
   cmake --build "$scratch/build" -j 2 >>"$scratch/log" 2>&1 ||
   { cat "$scratch/log" >&2; echo "FAIL: the build without debian/" >&2; exit 1; }
