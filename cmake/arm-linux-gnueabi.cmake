@@ -6,14 +6,7 @@ set(CMAKE_SYSTEM_PROCESSOR arm)
 # The folder's first line in scripts/processors is armhf's: this build takes armel's line.
 set(LAUNCH_LIMITER_DEBIAN_ARCHITECTURE armel)
 
-set(CMAKE_C_COMPILER arm-linux-gnueabi-gcc)
-set(CMAKE_CXX_COMPILER arm-linux-gnueabi-g++)
-set(CMAKE_ASM_COMPILER arm-linux-gnueabi-gcc)
-
-set(CMAKE_LIBRARY_ARCHITECTURE arm-linux-gnueabi)
-set(CMAKE_FIND_ROOT_PATH /usr/arm-linux-gnueabi)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/compilers.cmake)
+use_compilers(arm-linux-gnueabi)
 
 include(${CMAKE_CURRENT_LIST_DIR}/arm-code.cmake)

@@ -3,15 +3,8 @@
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR mips64el)
 
-set(CMAKE_C_COMPILER mips64el-linux-gnuabi64-gcc)
-set(CMAKE_CXX_COMPILER mips64el-linux-gnuabi64-g++)
-set(CMAKE_ASM_COMPILER mips64el-linux-gnuabi64-gcc)
-
-set(CMAKE_LIBRARY_ARCHITECTURE mips64el-linux-gnuabi64)
-set(CMAKE_FIND_ROOT_PATH /usr/mips64el-linux-gnuabi64)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/compilers.cmake)
+use_compilers(mips64el-linux-gnuabi64)
 
 # Position-dependent code: the compiler's default is the shared-library calling convention
 # (-mabicalls with calls through t9 and the global offset table), which a static program at a

@@ -3,15 +3,8 @@
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ppc64le)
 
-set(CMAKE_C_COMPILER powerpc64le-linux-gnu-gcc)
-set(CMAKE_CXX_COMPILER powerpc64le-linux-gnu-g++)
-set(CMAKE_ASM_COMPILER powerpc64le-linux-gnu-gcc)
-
-set(CMAKE_LIBRARY_ARCHITECTURE powerpc64le-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH /usr/powerpc64le-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/compilers.cmake)
+use_compilers(powerpc64le-linux-gnu)
 
 # No flag for the backtrace: every routine's frame starts with the back chain that the stack
 # update writes, and the compiler's traceback table after each routine says whether it keeps its
