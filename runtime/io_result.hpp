@@ -11,9 +11,9 @@ namespace runtime {
 // The process runs a single thread, so one variable serves.
 extern std::uint16_t IoResultCode;
 
-// Turns an error number of this processor's kernel into a result code: the IoCode of
-// exit_codes.hpp that names it, or else the Linux number of the same error
-// (linux_error_numbers.hpp), so that a failure gives one code on every processor.
-std::uint16_t MapOsError(int nativeNumber);
+// Turns a Linux error number, as the system-call wrappers give it on every processor
+// (system_calls.hpp), into a result code: the IoCode of exit_codes.hpp that names it, or else
+// the number itself, so that a failure gives one code on every processor.
+std::uint16_t MapOsError(int linuxNumber);
 
 }  // namespace runtime

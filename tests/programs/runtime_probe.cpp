@@ -5,7 +5,6 @@
 
 #include <fcntl.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -561,25 +560,26 @@ void MemoryRoutines() {
   WriteLine("memory routines checked");
 }
 
-// The code of each failure, given to the mapping by this processor's own error numbers: the same
-// on every processor.
+// Every error of the translation table, by name: the number the system-call wrappers give for
+// this processor's own number, and the code of a failure with it; then what real failing calls
+// give, an open of the link loop that the argument names and of a name too long.
 void ErrorCodes() {
-  constexpr struct {
-    std::string_view name;
-    int number;
-  } kErrors[] = {
-      {"ENOENT", ENOENT},       {"ENAMETOOLONG", ENAMETOOLONG},
-      {"ENOTEMPTY", ENOTEMPTY}, {"EAGAIN", EAGAIN},
-      {"EINVAL", EINVAL},       {"ELOOP", ELOOP},
-      {"ENOTDIR", ENOTDIR},     {"ETXTBSY", ETXTBSY},
-      {"EDQUOT", EDQUOT},       {"EMLINK", EMLINK},
-      {"ENOTSUP", ENOTSUP},     {"EDEADLOCK", EDEADLOCK},
-      {"ESTALE", ESTALE},       {"EHWPOISON", EHWPOISON},
-  };
-  for (const auto& error : kErrors) {
+  for (const runtime::ErrorNumberPair& error : runtime::kLinuxErrorNumbers) {
+    const long number = -runtime::os::FromKernel(-long{error.native});
     IoChecked(runtime::WriteText(StandardOutput, error.name, 0));
-    WriteNumberLine(" ", runtime::MapOsError(error.number));
+    IoChecked(runtime::WriteText(StandardOutput, " ", 0));
+    IoChecked(runtime::WriteWholeNumber(StandardOutput, static_cast<std::int32_t>(number), 0));
+    WriteNumberLine(" ", runtime::MapOsError(static_cast<int>(number)));
   }
+  const char* loop = ScenarioArgument(0);
+  if (loop == nullptr) return;
+  WriteNumberLine("open of a link loop: ",
+                  static_cast<std::int32_t>(runtime::os::Open(loop, O_RDONLY, 0)));
+  char tooLong[300];
+  std::memset(tooLong, 'n', sizeof tooLong - 1);
+  tooLong[sizeof tooLong - 1] = 0;
+  WriteNumberLine("open of a name too long: ",
+                  static_cast<std::int32_t>(runtime::os::Open(tooLong, O_RDONLY, 0)));
 }
 
 // The --status reader of /proc records, on this processor: read counts past 2^31 (a holder's
