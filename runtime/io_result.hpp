@@ -7,7 +7,8 @@
 namespace runtime {
 
 // Result of the last text-file operation; 0 is success. A nonzero code stays until
-// CheckIoResult takes it, and while it stays every text-file operation but Bind does nothing.
+// CheckIoResult takes it, and while it stays the operations on an open record do nothing
+// (text_file.hpp says which look at it).
 // The process runs a single thread, so one variable serves.
 extern std::uint16_t IoResultCode;
 

@@ -557,6 +557,31 @@ void MemoryRoutines() {
   Check(CompareBytes(low, high, 4) < 0, "memcmp of a lower byte");
   Check(CompareBytes(high, low, 4) > 0, "memcmp of a higher byte (unsigned)");
   Check(TextLength("") == 0 && TextLength("abc") == 3, "strlen");
+  // Copies of whole words and their tails, at every alignment of source and target, and a move to
+  // a lower place that overlaps by less than a word: every byte lands, none beside.
+  char source[48];
+  for (std::size_t at = 0; at < sizeof source; ++at) source[at] = static_cast<char>('A' + at);
+  for (std::size_t shift = 0; shift < 8; ++shift) {
+    for (std::size_t count : {7, 8, 9, 17, 40}) {
+      char target[48];
+      SetBytes(target, '.', sizeof target);
+      CopyBytes(target + shift, source + 7 - shift, count);
+      bool whole = true;
+      for (std::size_t at = 0; at < sizeof target; ++at) {
+        const bool inside = at >= shift && at < shift + count;
+        whole &= target[at] == (inside ? source[at + 7 - 2 * shift] : '.');
+      }
+      Check(whole, "memcpy of words at an alignment");
+    }
+  }
+  for (std::size_t distance = 1; distance < 10; ++distance) {
+    char bytes48[48];
+    CopyBytes(bytes48, source, sizeof bytes48);
+    MoveBytes(bytes48, bytes48 + distance, 32);
+    Check(std::string_view(bytes48, 32) == std::string_view(source + distance, 32) &&
+              std::string_view(bytes48 + 32, 16) == std::string_view(source + 32, 16),
+          "memmove to a lower place overlapping by less than a word");
+  }
   WriteLine("memory routines checked");
 }
 
