@@ -14,6 +14,9 @@
  *   FAULT_END_TOO_EARLY  (a fault of the checker) a copy queued for the main lock counts as
  *                        still even while "base.mutex" is absent
  *   FAULT_END_NEVER      (a fault of the checker) the waiting copy counts as still only at 0
+ *   STATUS_RULES         checks the rules by which --status calls a lock stale (with KILLS)
+ *   FAULT_STATUS_IGNORES_COUNTER_LOCK (a fault of those rules) base.mutex is called stale while
+ *                        the copies spin, whether or not cur.mutex is held
  *
  * What a step is: one system call on a shared file, or a read of "cur.dat" right after its
  * open (nothing else can change the file between the two while the copy holds "cur.mutex").
@@ -234,6 +237,54 @@ active proctype Safety() {
 end:
   atomic { !(MUTEX && CONSERVED) -> assert(MUTEX); assert(CONSERVED) }
 }
+
+#ifdef STATUS_RULES
+/*
+ * The rules of --status (status/verdict.cpp). It watches the copies it finds: one that is given
+ * processor time and reads nothing retries a lock whose file stays, for a holder of a lock would
+ * read or release it at once. Here such a copy is one at a retry whose lock exists: on cur.mutex
+ * (recording, a pass or the give-back), or queued on base.mutex. Copies that ended, stopped on a
+ * failure or were killed are not found. When every copy found spins:
+ * - a cur.mutex that exists is held by the killed copy: stale;
+ * - a base.mutex that exists while cur.mutex does not is held by the killed copy: stale, and
+ *   the count is the limit less the queued copies' units, less the killed copy's if it held one
+ *   (the recovery rows "right" and "one too low").
+ * With cur.mutex held, a copy spinning on it may be the holder of base.mutex: no rule applies
+ * to base.mutex then.
+ */
+#define UNSEEN(i) (!LIVE(i) || pc[i] == ENDED || pc[i] == WAIT_FAILED)
+#define SPINS_ON_CUR(i) (LIVE(i) && WAITS_CUR(pc[i]) && curMutex)
+#define QUEUED(i) (LIVE(i) && pc[i] == REC_UNLOCKED && baseMutex)
+#define SPINS(i) (UNSEEN(i) || SPINS_ON_CUR(i) || QUEUED(i))
+#if N == 3
+#define ALL_SPIN (SPINS(0) && SPINS(1) && SPINS(2))
+#define QUEUED_COUNT (QUEUED(0) + QUEUED(1) + QUEUED(2))
+#else
+#define ALL_SPIN (SPINS(0) && SPINS(1) && SPINS(2) && SPINS(3))
+#define QUEUED_COUNT (QUEUED(0) + QUEUED(1) + QUEUED(2) + QUEUED(3))
+#endif
+#define KILLED_HOLDING(H) (victim != NOBODY && H(killedAt))
+#define RULE_COUNTER_LOCK (!(curMutex && ALL_SPIN) || KILLED_HOLDING(HOLDS_CUR))
+#ifdef FAULT_STATUS_IGNORES_COUNTER_LOCK
+#define BASE_RULE_APPLIES (baseMutex && ALL_SPIN)
+#else
+#define BASE_RULE_APPLIES (baseMutex && !curMutex && ALL_SPIN)
+#endif
+#define RULE_MAIN_LOCK (!BASE_RULE_APPLIES || KILLED_HOLDING(HOLDS_BASE))
+#define RULE_COUNT \
+  (!BASE_RULE_APPLIES || curMutex || \
+   (curExists && READVAL == L - QUEUED_COUNT - KILLED_HOLDING(HOLDS_UNIT)))
+
+active proctype StatusRules() {
+end:
+  atomic {
+    !(RULE_COUNTER_LOCK && RULE_MAIN_LOCK && RULE_COUNT) ->
+    assert(RULE_COUNTER_LOCK);
+    assert(RULE_MAIN_LOCK);
+    assert(RULE_COUNT)
+  }
+}
+#endif
 
 /*
  * End states. A copy is still when nothing it can do changes a file again: it has ended or

@@ -10,6 +10,7 @@
 #include "names/option_names.hpp"
 #include "names/program_mark.hpp"
 #include "runtime/system_calls.hpp"
+#include "status/mapped_files.hpp"
 #include "status/proc_files.hpp"
 #include "status/process_record.hpp"
 #include "status/text_search.hpp"
@@ -55,13 +56,12 @@ bool AnswersAnOption(std::string_view commandLine) {
 
 enum class Match { No, Copy, Refused, RefusedOfOtherUser };
 
-// After a look that failed: a process gone is no copy, nor is one of several threads (the
-// program never starts a thread; /proc shows every process's count of threads, also where it
-// refuses the rest); any other is one that may be a copy, unseen, of this user or another.
+// After a look that failed: a process gone is no copy; any other may be one, unseen, of this user
+// or another. (Its number of threads proves nothing: an emulator runs a copy in a process of
+// several.)
 Match Judged(const Self& own, long result, std::int32_t pid) {
   if (Gone(result)) return Match::No;
   const ProcessOwner owner = ReadProcessOwner(pid);
-  if (owner.threads > 1) return Match::No;
   return owner.user >= 0 && owner.user == own.user ? Match::Refused : Match::RefusedOfOtherUser;
 }
 
@@ -81,6 +81,8 @@ Match LookAtProcess(const Self& own, std::int32_t pid) {
     // /proc/PID/exe opens the file the process runs, also when it has been deleted or another
     // file renamed over its name.
     result = FileContains(ProcessFile(pid, "exe").c_str(), names::kHoldingMainLockLine);
+    // An emulator (qemu-user) or a loader runs the program from a file it maps.
+    if (result == 0) result = MapsTheProgram(own.program, pid, identity);
     if (result < 0) return Judged(own, result, pid);
     if (result == 0) return Match::No;
   }
@@ -128,12 +130,16 @@ bool Milliseconds(std::int64_t& milliseconds, int& error) {
   return true;
 }
 
-// Watches the listed copies' read calls; copies that end meanwhile are dropped. A copy whose
-// calls cannot be read, or all of them when the clock fails, stay listed, unwatched.
+// Watches the listed copies' read calls and processor time until each is told or the watch
+// ends; copies that end meanwhile are dropped. A copy that holds a lock and is given processor
+// time reads the counter or releases the lock within moments, so one that runs on without a read
+// holds no cur.mutex, and no base.mutex either unless it spins on a held cur.mutex. Whatever the
+// watch cannot tell stays in doubt: a copy that got too little processor time, a stopped or
+// traced one, one whose records cannot be read, and all of them when the clock fails.
 void WatchCopies(CopiesFact& copies, int& clockError) {
   std::int64_t firstReads[kMaxListedCopies];
+  std::int64_t firstTicks[kMaxListedCopies];
   bool told[kMaxListedCopies] = {};
-  bool anyHolder = false;
   std::int64_t now = 0;
   bool clockRead = Milliseconds(now, clockError);
   const std::int64_t until = now + kWatchMilliseconds;
@@ -143,20 +149,29 @@ void WatchCopies(CopiesFact& copies, int& clockError) {
       CopyFact& copy = copies.copies[i];
       if (told[i]) continue;
       const ReadCallsLook look = ReadCalls(copy.pid);
+      const ProcessRecord record = ReadProcessRecord(copy.pid);
       told[i] = true;
-      if (look.kind == ReadCallsLook::Gone) {
+      if (look.kind == ReadCallsLook::Gone || HoldsNothing(record)) {
         copy.pid = -1;
-      } else if (look.kind == ReadCallsLook::Failed || !clockRead) {
+      } else if (look.kind == ReadCallsLook::Failed || record.kind != ProcessRecord::Read ||
+                 !clockRead) {
         copy.role = CopyFact::Unwatched;
-        copy.error = look.kind == ReadCallsLook::Failed ? look.error : clockError;
+        copy.error = look.kind == ReadCallsLook::Failed ? look.error
+                     : !clockRead                       ? clockError
+                                                        : EINVAL;
       } else if (first) {
         firstReads[i] = look.calls;
+        firstTicks[i] = record.processorTicks;
         told[i] = false;
       } else if (look.calls - firstReads[i] > kHolderReads) {
         copy.role = CopyFact::HoldsMainLock;
-        anyHolder = true;
+      } else if (record.processorTicks - firstTicks[i] >= kTicksToTell) {
+        copy.role =
+            look.calls == firstReads[i] ? CopyFact::WaitsForALock : CopyFact::WorksWithCounter;
       } else {
         told[i] = false;
+        copy.role =
+            record.state == 'T' || record.state == 't' ? CopyFact::Stopped : CopyFact::NotRun;
       }
       allTold = allTold && told[i];
     }
@@ -167,10 +182,7 @@ void WatchCopies(CopiesFact& copies, int& clockError) {
   }
   int kept = 0;
   for (int i = 0; i < copies.listed; ++i) {
-    CopyFact copy = copies.copies[i];
-    if (copy.pid < 0) continue;
-    if (copy.role == CopyFact::CannotTell && anyHolder) copy.role = CopyFact::Queued;
-    copies.copies[kept++] = copy;
+    if (copies.copies[i].pid >= 0) copies.copies[kept++] = copies.copies[i];
   }
   copies.count -= copies.listed - kept;
   copies.listed = kept;
@@ -211,7 +223,7 @@ bool SearchProcesses(const Self& own, CopiesFact& copies) {
           break;
         case Match::Copy:
           if (copies.listed < kMaxListedCopies) {
-            copies.copies[copies.listed++] = {static_cast<std::int32_t>(pid), CopyFact::CannotTell};
+            copies.copies[copies.listed++] = {static_cast<std::int32_t>(pid), CopyFact::NotRun};
           }
           ++copies.count;
           break;
@@ -243,6 +255,15 @@ void FindCopies(Facts& facts) {
   if (!SearchProcesses(own, copies)) return;
   copies.searched = true;
   WatchCopies(copies, facts.clockError);
+}
+
+void NameTheWaits(Facts& facts) {
+  const LockFact& counterLock = facts.counterLock;
+  if (counterLock.kind != LockFact::Free || counterLock.handle >= 0) return;
+  for (int i = 0; i < facts.copies.listed; ++i) {
+    CopyFact& copy = facts.copies.copies[i];
+    if (copy.role == CopyFact::WaitsForALock) copy.role = CopyFact::Queued;
+  }
 }
 
 }  // namespace status

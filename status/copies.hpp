@@ -14,18 +14,23 @@ namespace status {
 // rule another user's, but the kernel may refuse even root a process of its own) are counted
 // instead, since any of them may be a copy, and so is a /proc mounted to hide processes.
 //
-// A lock file names no owner, so which copy holds the main lock is seen from what the copies
-// do: only the holder reads the counter over and over. Each copy's count of read calls is
-// watched for a moment (kWatchMilliseconds at most, less once every copy is told): one that
-// reads on holds the main lock; one that reads nothing while another is seen holding is queued
-// for it; one that reads nothing while no copy is seen holding waits for a lock that cannot be
-// named (a stale one, or one whose holder is not scheduled). A copy whose read calls cannot be
-// read stays listed, unwatched, and so do all when the clock fails.
+// A lock file names no owner, so which lock a copy may hold is seen from what the copies do: only
+// the holder of the main lock reads the counter over and over, and a holder of either lock given
+// processor time reads or lets the lock go at once. Each copy's read calls and processor time are
+// watched for a moment (kWatchMilliseconds at most, less once every copy is told); the roles of
+// CopyFact say what each look can tell.
 void FindCopies(Facts& facts);
 
-inline constexpr long kWatchMilliseconds = 250;
+// Once the locks have been looked at again: a copy that ran without a read while cur.mutex was
+// free at both looks spins for the main lock.
+void NameTheWaits(Facts& facts);
+
+inline constexpr long kWatchMilliseconds = 400;
 // More reads than a copy makes before it can hold the main lock: two or three for each number
 // file of a few lines.
 inline constexpr long kHolderReads = 16;
+// Processor time, in clock ticks (10 ms), that tells a copy: a holder of a lock reads or lets it
+// go in a small part of one.
+inline constexpr long kTicksToTell = 2;
 
 }  // namespace status

@@ -75,27 +75,39 @@ long LookThrough(const char* name, int flags, Look look) {
   return result;
 }
 
+// The look at one lock file. O_PATH reaches the name itself, whatever it is, without reading it;
+// a symbolic link is not followed, since a launch's exclusive create fails on it too. The handle
+// of the first look that finds the lock held stays open (handle), so that while the look goes
+// on no other lock file can get its inode: a lock file with the same identity at the last look
+// is the same file, held all the while.
 void LookAtLock(LockFact& lock, const std::int64_t* now) {
-  // O_PATH reaches the name itself, whatever it is, without reading it; a symbolic link is not
-  // followed, since a launch's exclusive create fails on it too.
-  runtime::os::FileStatus status{};
-  const long result = LookThrough(lock.name, O_NOFOLLOW,
-                                  [&](int handle) { return runtime::os::Fstat(handle, status); });
-  if (result == -ENOENT) {
+  const long handle = runtime::os::Open(lock.name, O_PATH | O_NOFOLLOW, 0);
+  lock.heldThroughout = false;
+  if (handle == -ENOENT) {
     lock.kind = LockFact::Free;
     return;
   }
+  runtime::os::FileStatus status{};
+  const long result = handle < 0 ? handle : runtime::os::Fstat(static_cast<int>(handle), status);
   if (result < 0) {
+    if (handle >= 0) runtime::os::Close(static_cast<int>(handle));
     lock.kind = LockFact::Unknown;
     lock.error = static_cast<int>(-result);
     return;
   }
+  const bool sameFile =
+      lock.handle >= 0 && lock.device == status.device && lock.inode == status.inode;
+  if (lock.handle < 0) {
+    lock.handle = static_cast<int>(handle);
+  } else {
+    runtime::os::Close(static_cast<int>(handle));
+  }
+  lock.heldThroughout = sameFile;
   lock.kind = LockFact::Held;
   lock.ageKnown = now != nullptr;
   if (now != nullptr) lock.heldSeconds = *now - status.modifiedSeconds;
+  lock.device = status.device;
   lock.inode = status.inode;
-  lock.modifiedSeconds = status.modifiedSeconds;
-  lock.modifiedNanoseconds = status.modifiedNanoseconds;
 }
 
 struct FileSystemType {
@@ -123,12 +135,14 @@ void LookAtLocks(Facts& facts) {
   std::int64_t now = 0;
   const bool clockRead = Now(now, facts.clockError);
   for (LockFact* lock : {&facts.counterLock, &facts.mainLock}) {
-    const LockFact before = *lock;
     LookAtLock(*lock, clockRead ? &now : nullptr);
-    lock->heldThroughout = before.kind == LockFact::Held && lock->kind == LockFact::Held &&
-                           before.inode == lock->inode &&
-                           before.modifiedSeconds == lock->modifiedSeconds &&
-                           before.modifiedNanoseconds == lock->modifiedNanoseconds;
+  }
+}
+
+void ReleaseLocks(Facts& facts) {
+  for (LockFact* lock : {&facts.counterLock, &facts.mainLock}) {
+    if (lock->handle >= 0) runtime::os::Close(lock->handle);
+    lock->handle = -1;
   }
 }
 

@@ -9,9 +9,12 @@ namespace status {
 
 void LookAtNumberFiles(Facts& facts);
 // Held or free, and for how long, from the time of the lock file. Looked at twice, before and
-// after the copies are searched: a lock held by the same file at both looks was held all the
-// time the copies were searched, so a copy holding it would have been seen.
+// after the copies are searched and watched: a lock held by the same file at both looks (its
+// handle kept open meanwhile, so that no new lock file can take its inode) was held all the
+// time, so a copy holding it would have been seen.
 void LookAtLocks(Facts& facts);
+// Closes the handles the looks kept.
+void ReleaseLocks(Facts& facts);
 // Local, or shared with other hosts (found by the file system's type).
 void LookAtFileSystem(Facts& facts);
 

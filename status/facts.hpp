@@ -22,19 +22,31 @@ struct LockFact {
   std::int64_t heldSeconds = 0;  // Held: now less the file's modification time
   int error = 0;                 // Unknown: the error number of the look
   bool ageKnown = true;          // Held: false when the clock could not be read
-  // Held: which file it is, to tell whether the lock changed hands between two looks.
+  // Held: which file it is (device and inode), to tell whether the lock changed hands between
+  // two looks.
+  std::uint64_t device = 0;
   std::uint64_t inode = 0;
-  std::int64_t modifiedSeconds = 0;
-  std::int64_t modifiedNanoseconds = 0;
+  // Held at the first look: that file, kept open until the last look, so that its inode cannot
+  // pass to a new lock file meanwhile; -1 otherwise.
+  int handle = -1;
   // Held, and held by the same file at the look before the copies were searched.
   bool heldThroughout = false;
 };
 
-// A copy of the program working in this directory on this host.
+// A copy of the program working in this directory on this host, and what it did while it was
+// watched: its read calls and the processor time it was given.
 struct CopyFact {
   std::int32_t pid;
-  // Unwatched: its read calls could not be read (error), or the clock failed.
-  enum Role { HoldsMainLock, Queued, CannotTell, Unwatched } role;
+  enum Role {
+    HoldsMainLock,     // read on: only the holder of the main lock reads the counter over and over
+    Queued,            // ran without a read while cur.mutex was free: waits for the main lock
+    WaitsForALock,     // ran without a read while cur.mutex was held: waits for one of the two
+    WorksWithCounter,  // ran and read a little: recording or giving back; may hold either lock
+    NotRun,            // was given too little processor time to tell; may hold either lock
+    Stopped,           // stopped or traced; may hold either lock
+    Unwatched,         // its read calls or processor time could not be read (error), or the clock
+                       // failed; may hold either lock
+  } role;
   int error = 0;
 };
 

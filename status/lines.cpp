@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "names/file_names.hpp"
 #include "runtime/failure.hpp"
 #include "runtime/whole_number_io.hpp"
 #include "status/process_namespace.hpp"
@@ -107,11 +108,21 @@ void WriteCopies(runtime::TextFile& file, const CopiesFact& copies) {
       case CopyFact::Queued:
         line << "queued for the main lock";
         break;
-      case CopyFact::CannotTell:
+      case CopyFact::WaitsForALock:
         line << "waits for a lock; which one cannot be told";
         break;
+      case CopyFact::WorksWithCounter:
+        line << "works with the counter; it may hold a lock";
+        break;
+      case CopyFact::NotRun:
+        line << "was given too little processor time to be told; it may hold a lock";
+        break;
+      case CopyFact::Stopped:
+        line << "is stopped; it may hold a lock";
+        break;
       case CopyFact::Unwatched:
-        line << "its read calls cannot be watched (error " << std::int64_t{copy.error} << ")";
+        line << "its read calls cannot be watched (error " << std::int64_t{copy.error}
+             << "); it may hold a lock";
         break;
     }
   }
@@ -173,18 +184,29 @@ const char* RowText(RecoveryRow row) {
   return "";
 }
 
-const char* VerdictText(Verdict::Kind kind) {
+const char* VerdictText(LockVerdict::Kind kind) {
   switch (kind) {
-    case Verdict::NoLockHeld:
-      return "no lock is held";
-    case Verdict::CopiesRunHere:
-      return "not stale: copies of the program run here";
-    case Verdict::CannotTell:
+    case LockVerdict::Free:
+      return "";
+    case LockVerdict::Stale:
+      return "stale: no copy of the program can hold it";
+    case LockVerdict::HeldByCopy:
+      return "not stale: held by copy ";
+    case LockVerdict::MayBeHeld:
+      return "not stale: a copy of the program may hold it";
+    case LockVerdict::UntilCounterLockRemoved:
+      return "cannot tell until the stale cur.mutex is removed";
+    case LockVerdict::CannotTell:
       return "cannot tell";
-    case Verdict::Stale:
-      return "stale: no copy of the program runs here";
   }
   return "";
+}
+
+void WriteVerdict(runtime::TextFile& file, const char* name, const LockVerdict& lock) {
+  if (lock.kind == LockVerdict::Free) return;
+  Line line(file);
+  line << "verdict on " << name << ": " << VerdictText(lock.kind);
+  if (lock.kind == LockVerdict::HeldByCopy) line << std::int64_t{lock.holder};
 }
 
 // The reasons for a verdict that cannot tell, by the bits of Doubt in their order.
@@ -198,6 +220,7 @@ constexpr const char* kDoubtTexts[kDoubtCount] = {
     "the clock could not be read",
     "a lock file could not be examined",
     "copies outside this process namespace cannot be seen",
+    "more copies run than are watched",
 };
 
 }  // namespace
@@ -213,12 +236,23 @@ void WriteStatusLines(runtime::TextFile& file, const Facts& facts, const Verdict
   if (facts.clockError != 0) {
     Line(file) << "clock: cannot be read (error " << std::int64_t{facts.clockError} << ")";
   }
-  Line(file) << "verdict: " << VerdictText(verdict.kind);
+  if (verdict.counterLock.kind == LockVerdict::Free && verdict.mainLock.kind == LockVerdict::Free) {
+    Line(file) << "verdict: no lock is held";
+  }
+  WriteVerdict(file, names::CounterLock, verdict.counterLock);
+  WriteVerdict(file, names::MainLock, verdict.mainLock);
   for (int i = 0; i < kDoubtCount; ++i) {
     if ((verdict.doubts & (1u << i)) != 0) Line(file) << "reason: " << kDoubtTexts[i];
   }
   for (int i = 0; i < verdict.rowCount; ++i) {
     Line(file) << "recovery: RECOVERY, killed " << RowText(verdict.rows[i]);
+  }
+  // What to run once the count is put right as the case says; with base.mutex in doubt, the
+  // look is to be made again then.
+  if (verdict.counterLock.kind == LockVerdict::Stale) Line(file) << "then: rm cur.mutex";
+  if (verdict.mainLock.kind == LockVerdict::Stale) Line(file) << "then: rm base.mutex";
+  if (verdict.mainLock.kind == LockVerdict::UntilCounterLockRemoved) {
+    Line(file) << "then: launch-limiter --status again";
   }
 }
 

@@ -44,7 +44,10 @@ ProcessRecord ReadProcessRecord(std::int32_t pid) {
   if (close == std::string_view::npos || close + 2 >= text.size()) return record;
   const std::size_t stateAt = close + 2;
   const std::int64_t flags = FieldAfter(text, stateAt, 6);
-  if (flags < 0) return record;
+  const std::int64_t userTicks = FieldAfter(text, stateAt, 11);
+  const std::int64_t systemTicks = FieldAfter(text, stateAt, 12);
+  if (flags < 0 || userTicks < 0 || systemTicks < 0) return record;
+  record.processorTicks = userTicks + systemTicks;
   record.kind = ProcessRecord::Read;
   record.state = text[stateAt];
   record.kernelThread = (static_cast<std::uint64_t>(flags) & kKernelThreadFlag) != 0;
@@ -58,7 +61,6 @@ ProcessOwner ReadProcessOwner(std::int32_t pid) {
   if (length <= 0) return owner;
   const std::string_view text(bytes, static_cast<std::size_t>(length));
   owner.user = NumberField(text, "Uid:");
-  owner.threads = NumberField(text, "Threads:");
   return owner;
 }
 

@@ -12,6 +12,8 @@ struct ProcessRecord {
   enum Kind { Read, Gone, Unreadable } kind = Unreadable;
   char state = 0;             // Read: R, S, D, T, t, Z, X, I ...
   bool kernelThread = false;  // Read: the kernel's own, which runs no program file
+  // Read: the processor time it has been given, user and system, in clock ticks.
+  std::int64_t processorTicks = 0;
 };
 
 ProcessRecord ReadProcessRecord(std::int32_t pid);
@@ -24,11 +26,9 @@ inline bool HoldsNothing(const ProcessRecord& record) {
           (record.kernelThread || record.state == 'Z' || record.state == 'X'));
 }
 
-// The owner and the number of threads of a process, from /proc/PID/status; -1 for a field that
-// cannot be read. The user is the real user id.
+// The owner of a process, from /proc/PID/status: the real user id, or -1 when it cannot be read.
 struct ProcessOwner {
   std::int64_t user = -1;
-  std::int64_t threads = -1;
 };
 
 ProcessOwner ReadProcessOwner(std::int32_t pid);

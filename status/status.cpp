@@ -22,9 +22,11 @@ void WriteStatus() {
   LookAtProcessNamespace(facts);
   FindCopies(facts);
   LookAtLocks(facts);
+  NameTheWaits(facts);
   LookAtNumberFiles(facts);
   LookAtFileSystem(facts);
   const Verdict verdict = Judge(facts);
+  ReleaseLocks(facts);
   WriteStatusLines(runtime::StandardOutput, facts, verdict);
   if (verdict.exitStatus != 0) runtime::StopProcess(verdict.exitStatus);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// The verdict of --status on the facts it gathered: whether a lock looks stale, which
-// cases of the manual page's RECOVERY fit, and the exit status.
+// The verdict of --status on the facts it gathered: for each lock, whether it is stale, held by a
+// copy or in doubt; which cases of the manual page's RECOVERY fit a stale one; the exit status.
 
 #include "status/facts.hpp"
 
@@ -17,12 +17,14 @@ enum class RecoveryRow {
   GivingBackAfterWrite,  // both; cur.dat right
 };
 
-// Exit status bits: 0 when nothing looks stale and both number files read as a launch needs.
+// Exit status bits: 0 when no lock is stale or in doubt and both number files read as a launch
+// needs.
 inline constexpr int kStaleLockStatus = 1;
 inline constexpr int kUnreadableFileStatus = 2;
+inline constexpr int kCannotTellStatus = 4;
 
-// Why a held lock cannot be called stale although no copy was seen: what could not be seen or
-// identified. Bits of Verdict::doubts, written in this order.
+// Why a held lock that no copy was seen holding cannot be called stale: what could not be seen
+// or identified. Bits of Verdict::doubts, written in this order.
 enum Doubt : unsigned {
   kOtherHosts = 1u << 0,           // the file system is shared with other hosts
   kFileSystemUnseen = 1u << 1,     // the kind of file system could not be found
@@ -33,20 +35,30 @@ enum Doubt : unsigned {
   kClockFailed = 1u << 6,          // the clock could not be read
   kLocksUnseen = 1u << 7,          // a lock file could not be examined
   kOutsideNamespace = 1u << 8,     // copies outside this process namespace cannot be seen
+  kCopiesUnlisted = 1u << 9,       // more copies than are listed and watched
 };
-inline constexpr int kDoubtCount = 9;
+inline constexpr int kDoubtCount = 10;
+
+// What is known of one lock.
+struct LockVerdict {
+  enum Kind {
+    Free,                     // no lock file
+    Stale,                    // no copy of the program can hold it
+    HeldByCopy,               // the copy holder reads the counter on: it holds the main lock
+    MayBeHeld,                // a copy was seen that may hold it
+    UntilCounterLockRemoved,  // base.mutex, while a stale cur.mutex keeps the copies spinning
+    CannotTell,               // no copy was seen holding it, but one might run unseen
+  } kind = Free;
+  std::int32_t holder = 0;  // HeldByCopy
+};
 
 struct Verdict {
-  enum Kind {
-    NoLockHeld,     // neither lock file exists
-    CopiesRunHere,  // a lock is held and copies work here: not stale
-    // a lock is or may be held and no copy was seen, but one might run unseen: the doubts
-    CannotTell,
-    Stale,  // a lock is held and no copy of the program can be running here
-  } kind;
-  unsigned doubts = 0;  // CannotTell: the Doubt bits
-  // Stale: the matching rows; two when the count does not tell them apart.
-  RecoveryRow rows[2];
+  LockVerdict counterLock;
+  LockVerdict mainLock;
+  unsigned doubts = 0;  // the Doubt bits, when a lock cannot be told
+  // When every held lock is stale: the matching rows, up to four when the count does not tell
+  // them apart.
+  RecoveryRow rows[4];
   int rowCount = 0;
   int exitStatus = 0;
 };

@@ -15,6 +15,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/shared_mounts.hpp"
@@ -36,7 +37,7 @@ struct Growth {
 };
 
 // Each step at which a count's text grows, a copy recording or giving a unit back.
-const Growth kGrowths[] = {{"1\n", "-10\n"}, {"0\n", "-1\n"}, {"-9\n", "-10\n"},
+const Growth kGrowths[] = {{"1\n", "-10\n"}, {"0\n", "-1\n"},   {"-9\n", "-10\n"},
                            {"9\n", "10\n"},  {"99\n", "100\n"}, {"-99\n", "-100\n"}};
 constexpr int kTries = 4;
 
@@ -52,6 +53,17 @@ void Rewrite(const SharedDirectory& directory, Host host, const std::string& nam
   ASSERT_EQ(close(fd), 0);
 }
 
+// Polls until name reads content through host's mount; false at the deadline.
+bool ReadsThrough(const SharedDirectory& directory, Host host, const std::string& name,
+                  const std::string& content) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  for (;;) {
+    if (directory.Read(host, name) == content) return true;
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // polling interval only
+  }
+}
+
 // Every growth tried kTries times, each on a file of its own: the text before is written through
 // A and read through B, so that B holds the file's attributes, then grown through A and read at
 // once through B. The reads through B that differ from
@@ -64,7 +76,7 @@ std::string MisreadGrowths(const std::array<std::string, 2>& mounts) {
     for (int i = 0; i < kTries; ++i) {
       const std::string name = "count-" + std::to_string(++file);
       Rewrite(directory, kHostA, name, growth.before);
-      if (!directory.WaitForContent(kHostB, name, growth.before, std::chrono::minutes(1))) {
+      if (!ReadsThrough(directory, kHostB, name, growth.before)) {
         ADD_FAILURE() << "B never reads " << growth.before;
         return misread;
       }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/support/child_process.hpp"
+#include "tests/support/copy_watch.hpp"
 #include "tests/support/finished_run.hpp"
 #include "tests/support/four_copies.hpp"
 #include "tests/support/launch_fixture.hpp"
@@ -35,14 +36,24 @@ constexpr std::chrono::minutes kSharedWait{5};
 // a local one to do it if it were going to.
 constexpr std::chrono::seconds kSharedQuiet{3};
 
-using CopyList = std::vector<std::unique_ptr<ChildProcess>>;
+using CopyList = std::vector<std::shared_ptr<ChildProcess>>;
+
+std::string HostName(Host host) {
+  return host == kHostA ? "host A" : "host B";
+}
 
 // A copy of the program built here, or of one built for another processor (under its emulator
-// where it needs one).
-std::unique_ptr<ChildProcess> StartCopy(const SharedDirectory& directory, Host host,
-                                        const FleetProgram* other = nullptr) {
+// where it needs one), watched with its origin from its start.
+std::shared_ptr<ChildProcess> StartCopy(const SharedDirectory& directory, CopyWatch& watch,
+                                        Host host, const FleetProgram* other = nullptr) {
   ChildOptions options;
   options.program = LAUNCH_LIMITER_PROGRAM;
+  CopyOrigin origin = ProgramUnderTestOrigin(HostName(host) + ", " + directory.On(host));
+  if (other != nullptr) {
+    origin.processor = other->processor;
+    origin.emulator = other->emulator;
+    origin.program = other->program;
+  }
   if (other != nullptr && other->emulator.empty()) {
     options.program = other->program;
   } else if (other != nullptr) {
@@ -51,7 +62,43 @@ std::unique_ptr<ChildProcess> StartCopy(const SharedDirectory& directory, Host h
   }
   options.directory = directory.On(host);
   options.output = OutputKind::Terminal;  // each line arrives as it is written
-  return std::make_unique<ChildProcess>(options);
+  return watch.Add(std::make_shared<ChildProcess>(options), origin);
+}
+
+// Polls until the file holds exactly `content` read through the given mount; fails at once when
+// a watched copy stops.
+testing::AssertionResult WaitForContent(const SharedDirectory& directory, CopyWatch& watch,
+                                        Host host, const std::string& name,
+                                        const std::string& content) {
+  std::optional<std::string> read;
+  auto seen = watch.Until(
+      [&] {
+        read = directory.Read(host, name);
+        return read == content;
+      },
+      kSharedWait);
+  if (!seen)
+    seen << "\n" << name << " through " << HostName(host) << ": " << read.value_or("(none)");
+  return seen;
+}
+
+// Takes a lock file through one mount as a copy would, repeating the create at once while the
+// file exists; fails at once when a watched copy stops, and on any other error of the create.
+testing::AssertionResult TakeLock(const SharedDirectory& directory, CopyWatch& watch, Host host,
+                                  const std::string& name) {
+  int error = EEXIST;
+  auto taken = watch.Until(
+      [&] {
+        error = directory.TryLock(host, name);
+        return error != EEXIST;
+      },
+      kSharedWait, {}, std::chrono::milliseconds(0));
+  if (taken && error != 0) {
+    return testing::AssertionFailure()
+           << "the create of " << name << " through " << HostName(host) << ": " << strerror(error);
+  }
+  if (!taken) taken << "\nwaiting to take " << name << " through " << HostName(host);
+  return taken;
 }
 
 class SharedDirectoryTest : public testing::Test {
@@ -64,14 +111,15 @@ class SharedDirectoryTest : public testing::Test {
   }
 
   const SharedDirectory& directory() const { return *directory_; }
+  CopyWatch& watch() { return watch_; }
 
-  std::unique_ptr<ChildProcess> StartCopyOn(Host host) const {
-    return StartCopy(*directory_, host);
+  std::shared_ptr<ChildProcess> StartCopyOn(Host host, const FleetProgram* other = nullptr) {
+    return StartCopy(*directory_, watch_, host, other);
   }
 
   // Rewrites "cur.dat" through one mount under the counter lock, as a copy would.
-  void SetCount(Host host, int count) const {
-    ASSERT_TRUE(directory().TakeLock(host, "cur.mutex", kSharedWait));
+  void SetCount(Host host, int count) {
+    ASSERT_TRUE(TakeLock(directory(), watch_, host, "cur.mutex"));
     directory().Write(host, "cur.dat", std::to_string(count) + "\n");
     directory().Remove(host, "cur.mutex");
   }
@@ -79,6 +127,7 @@ class SharedDirectoryTest : public testing::Test {
  private:
   // Outlives the copies a test starts: they are killed before the directory is removed.
   std::unique_ptr<SharedDirectory> directory_;
+  CopyWatch watch_;
 };
 
 // The end of a long output, for a failure message.
@@ -87,35 +136,42 @@ std::string LastLines(const std::string& output) {
 }
 
 // Copy number i on host A for an even i, else on B.
-using CopyStarter = std::function<std::unique_ptr<ChildProcess>(int copy)>;
-CopyStarter Alternating(const SharedDirectory& directory) {
-  return [&directory](int copy) { return StartCopy(directory, copy % 2 ? kHostB : kHostA); };
+using CopyStarter = std::function<std::shared_ptr<ChildProcess>(int copy)>;
+CopyStarter Alternating(const SharedDirectory& directory, CopyWatch& watch) {
+  return [&directory, &watch](int copy) {
+    return StartCopy(directory, watch, copy % 2 ? kHostB : kHostA);
+  };
 }
 
 // The four-copy example (limit 3) with the copies started by `startCopy`, which alternates
 // between the hosts, A first; each count is read through the mount the last copy started did not
 // use.
 void ExpectFourCopiesOnAlternatingHostsToHandTheMainLockOn(const SharedDirectory& directory,
+                                                           CopyWatch& watch,
                                                            const CopyStarter& startCopy) {
   directory.Write(kHostA, "cnt.dat", "3\n");
   const auto hostOf = [](int copy) { return copy % 2 ? kHostB : kHostA; };
-  ExpectFourCopiesToHandTheMainLockOn(
-      HandOverPlace{.startCopy = startCopy,
-                    .waitForCount =
-                        [&](int copy, const std::string& content) {
-                          return directory.WaitForContent(OtherHost(hostOf(copy)), "cur.dat",
-                                                          content, kSharedWait);
-                        },
-                    .readCounts =
-                        [&] {
-                          return std::vector<std::optional<std::string>>{
-                              directory.Read(kHostA, "cur.dat"), directory.Read(kHostB, "cur.dat")};
-                        },
-                    .deadline = kSharedWait});
+  ExpectFourCopiesToHandTheMainLockOn(HandOverPlace{
+      .startCopy = startCopy,
+      .waitForCount =
+          [&](int copy, const std::string& content) {
+            const auto seen =
+                WaitForContent(directory, watch, OtherHost(hostOf(copy)), "cur.dat", content);
+            if (!seen) ADD_FAILURE() << seen.message();
+            return static_cast<bool>(seen);
+          },
+      .readCounts =
+          [&] {
+            return std::vector<std::optional<std::string>>{directory.Read(kHostA, "cur.dat"),
+                                                           directory.Read(kHostB, "cur.dat")};
+          },
+      .deadline = kSharedWait,
+      .watch = &watch});
 }
 
 TEST_F(SharedDirectoryTest, FourCopiesOnAlternatingHostsHandTheMainLockOn) {
-  ExpectFourCopiesOnAlternatingHostsToHandTheMainLockOn(directory(), Alternating(directory()));
+  ExpectFourCopiesOnAlternatingHostsToHandTheMainLockOn(directory(), watch(),
+                                                        Alternating(directory(), watch()));
 }
 
 // Twelve copies with limit 3, alternating between the hosts (`startCopy` starts copy number i on
@@ -123,8 +179,9 @@ TEST_F(SharedDirectoryTest, FourCopiesOnAlternatingHostsHandTheMainLockOn) {
 // first and `afterBoth` after the second: all but two end as on one machine, and of those two one
 // holds the main lock with one program remaining while the other waits for it.
 using RunStep = std::function<void(const CopyList&)>;
-void ExpectManyCopiesToLoseNoUnit(const SharedDirectory& directory, const CopyStarter& startCopy,
-                                  const RunStep& betweenHalves, const RunStep& afterBoth) {
+void ExpectManyCopiesToLoseNoUnit(const SharedDirectory& directory, CopyWatch& watch,
+                                  const CopyStarter& startCopy, const RunStep& betweenHalves,
+                                  const RunStep& afterBoth) {
   constexpr int kCopies = 12;
   constexpr int kLimit = 3;
   directory.Write(kHostA, "cnt.dat", std::to_string(kLimit) + "\n");
@@ -157,53 +214,49 @@ void ExpectManyCopiesToLoseNoUnit(const SharedDirectory& directory, const CopySt
            directory.Read(kHostA, "cur.dat") == "1\n" &&
            directory.Read(kHostB, "cur.dat") == "1\n" && directory.Exists(kHostB, "base.mutex");
   };
-  const auto until = std::chrono::steady_clock::now() + kSharedWait;
-  while (!settled() && std::chrono::steady_clock::now() < until) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // polling interval only
-  }
-  ASSERT_TRUE(settled()) << ended << " copies ended; cur.dat through A: "
-                         << directory.Read(kHostA, "cur.dat").value_or("(none)");
+  ASSERT_TRUE(watch.Until(settled, kSharedWait))
+      << ended << " copies ended; cur.dat through A: "
+      << directory.Read(kHostA, "cur.dat").value_or("(none)");
   EXPECT_EQ(ended, kCopies - kLimit + 1);
 
   // And it stays so: the two that are left keep waiting.
   std::this_thread::sleep_for(kSharedQuiet);  // a window in which nothing may end
+  ASSERT_TRUE(watch.NoneStopped());
   int running = 0;
   for (const auto& copy : copies) {
     if (copy->Running()) {
       ++running;
       if (copy.get() != holder) {
-        EXPECT_EQ(copy->Output().find(kHoldingText), std::string::npos) << copy->Output();
-        EXPECT_TRUE(copy->Output().ends_with(M2())) << copy->Output();
+        EXPECT_EQ(copy->Output().find(kHoldingText), std::string::npos) << watch.Diagnose(*copy);
+        EXPECT_TRUE(copy->Output().ends_with(M2())) << watch.Diagnose(*copy);
       }
       continue;
     }
-    const auto ending = copy->Wait(kSharedWait);
-    ASSERT_TRUE(ending);
-    EXPECT_TRUE(ending->exited);
-    EXPECT_EQ(ending->exitStatus, 0);
-    EXPECT_TRUE(ParseFinishedRun(copy->Output())) << copy->Output();
+    EXPECT_TRUE(watch.ForEnd(*copy, kSharedWait));
+    EXPECT_TRUE(ParseFinishedRun(copy->Output())) << watch.Diagnose(*copy);
   }
   EXPECT_EQ(running, kLimit - 1);
-  EXPECT_TRUE(holder->Running());
+  EXPECT_TRUE(holder->Running()) << watch.Diagnose(*holder);
   EXPECT_EQ(directory.Read(kHostA, "cur.dat"), "1\n");
   EXPECT_TRUE(directory.Exists(kHostA, "base.mutex"));
 }
 
 TEST_F(SharedDirectoryTest, ManyCopiesOnAlternatingHostsLoseNoUnit) {
   ExpectManyCopiesToLoseNoUnit(
-      directory(), Alternating(directory()), [](const CopyList&) {}, [](const CopyList&) {});
+      directory(), watch(), Alternating(directory(), watch()), [](const CopyList&) {},
+      [](const CopyList&) {});
 }
 
-// Polls until at least `count` of the copies have ended; false when the deadline passes first.
-bool WaitForEnded(const CopyList& copies, int count, std::chrono::milliseconds deadline) {
-  const auto until = std::chrono::steady_clock::now() + deadline;
-  for (;;) {
-    int ended = 0;
-    for (const auto& copy : copies) ended += copy->Running() ? 0 : 1;
-    if (ended >= count) return true;
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // polling interval only
-  }
+// Polls until at least `count` of the copies have ended; fails at once when one of them stops.
+testing::AssertionResult WaitForEnded(CopyWatch& watch, const CopyList& copies, int count,
+                                      std::chrono::milliseconds deadline) {
+  return watch.Until(
+      [&] {
+        int ended = 0;
+        for (const auto& copy : copies) ended += copy->Running() ? 0 : 1;
+        return ended >= count;
+      },
+      deadline);
 }
 
 // Hosts of different processors share the directory: the x86-64 program on host A, the programs
@@ -230,9 +283,9 @@ class MixedFleetTest : public SharedDirectoryTest {
 
   // Copy number i: on host A the program built here for an even i, else on host B the next
   // program of the fleet.
-  std::unique_ptr<ChildProcess> StartMixedCopy(int copy) const {
+  std::shared_ptr<ChildProcess> StartMixedCopy(int copy) {
     if (copy % 2 == 0) return StartCopyOn(kHostA);
-    return StartCopy(directory(), kHostB, &fleet_[(copy / 2) % fleet_.size()]);
+    return StartCopyOn(kHostB, &fleet_[(copy / 2) % fleet_.size()]);
   }
 
  private:
@@ -241,12 +294,12 @@ class MixedFleetTest : public SharedDirectoryTest {
 
 TEST_F(MixedFleetTest, FourCopiesHandTheMainLockOnAcrossProcessors) {
   ExpectFourCopiesOnAlternatingHostsToHandTheMainLockOn(
-      directory(), [&](int copy) { return StartMixedCopy(copy); });
+      directory(), watch(), [&](int copy) { return StartMixedCopy(copy); });
 }
 
 TEST_F(MixedFleetTest, ManyCopiesAcrossProcessorsLoseNoUnit) {
   ExpectManyCopiesToLoseNoUnit(
-      directory(), [&](int copy) { return StartMixedCopy(copy); }, [](const CopyList&) {},
+      directory(), watch(), [&](int copy) { return StartMixedCopy(copy); }, [](const CopyList&) {},
       [](const CopyList&) {});
 }
 
@@ -279,14 +332,16 @@ TEST_F(SharedDirectoryTest, ManyCopiesLoseNoUnitThroughALostServer) {
   }
   bool stopped = false;
   ExpectManyCopiesToLoseNoUnit(
-      directory(), Alternating(directory()),
+      directory(), watch(), Alternating(directory(), watch()),
       [&](const CopyList& copies) {
-        ASSERT_TRUE(WaitForEnded(copies, 2, kSharedWait));
+        ASSERT_TRUE(WaitForEnded(watch(), copies, 2, kSharedWait));
         ASSERT_TRUE(SharedControl("server-stop"));
         stopped = true;
       },
       [&](const CopyList& copies) {
-        WaitForEnded(copies, 6, kSharedQuiet);  // a window for the run to go on without it
+        // A window for the run to go on without it, in which no copy may stop.
+        static_cast<void>(WaitForEnded(watch(), copies, 6, kSharedQuiet));
+        ASSERT_TRUE(watch().NoneStopped());
         ASSERT_TRUE(SharedControl("server-start"));
         stopped = false;
       });
@@ -341,7 +396,9 @@ class LostClientTest : public SharedDirectoryTest,
       EXPECT_TRUE(SharedControl("client-start 1"));
     }
   }
-  void LoseHostB() {
+  // The copies through host B stop with it, as the test means them to.
+  void LoseHostB(const CopyList& onB) {
+    for (const auto& copy : onB) watch().ExpectStop(*copy);
     lost_ = true;
     ASSERT_TRUE(SharedControl("client-stop 1"));
   }
@@ -351,8 +408,8 @@ class LostClientTest : public SharedDirectoryTest,
 };
 
 // Gives `units` back through host A under the counter lock, as the recovery table says.
-void GiveBack(const SharedDirectory& directory, int units) {
-  ASSERT_TRUE(directory.TakeLock(kHostA, "cur.mutex", kSharedWait));
+void GiveBack(const SharedDirectory& directory, CopyWatch& watch, int units) {
+  ASSERT_TRUE(TakeLock(directory, watch, kHostA, "cur.mutex"));
   const std::string text = directory.Read(kHostA, "cur.dat").value_or("");
   const auto count = NumberAfter(text.substr(0, text.find('\n')), "");
   ASSERT_TRUE(count);
@@ -366,62 +423,61 @@ TEST_P(LostClientTest, CopiesThroughItStopAsIfKilledAndTheOthersCarryOn) {
   directory().Write(kHostA, "cnt.dat", holderOnB ? "3\n" : "4\n");
   auto holder = StartCopyOn(holderOnB ? kHostB : kHostA);
   const int held = holderOnB ? 2 : 3;
-  ASSERT_TRUE(holder->WaitForOutputContaining(M3(held), 1, kSharedWait)) << holder->Output();
+  ASSERT_TRUE(watch().ForOutputContaining(*holder, M3(held), kSharedWait));
   CopyList onB;
-  if (holderOnB) onB.push_back(std::move(holder));
-  std::unique_ptr<ChildProcess> a1 = holderOnB ? StartCopyOn(kHostA) : std::move(holder);
+  if (holderOnB) onB.push_back(holder);
+  std::shared_ptr<ChildProcess> a1 = holderOnB ? StartCopyOn(kHostA) : holder;
   if (holderOnB) {
-    ASSERT_TRUE(a1->WaitForOutputContaining(M2(), 1, kSharedWait)) << a1->Output();
+    ASSERT_TRUE(watch().ForOutputContaining(*a1, M2(), kSharedWait));
   } else {
     for (int remaining : {2, 1}) {
       onB.push_back(StartCopyOn(kHostB));
-      ASSERT_TRUE(onB.back()->WaitForOutputContaining(M2(), 1, kSharedWait));
+      ASSERT_TRUE(watch().ForOutputContaining(*onB.back(), M2(), kSharedWait));
       EXPECT_EQ(onB.back()->Output(), M1(remaining) + M2());
     }
   }
-  ASSERT_TRUE(directory().WaitForContent(kHostA, "cur.dat", "1\n", kSharedWait));
+  ASSERT_TRUE(WaitForContent(directory(), watch(), kHostA, "cur.dat", "1\n"));
 
-  ASSERT_NO_FATAL_FAILURE(LoseHostB());
+  ASSERT_NO_FATAL_FAILURE(LoseHostB(onB));
   for (const auto& copy : onB) {
-    const auto ending = copy->Wait(kSharedWait);
-    ASSERT_TRUE(ending) << copy->Output();
-    EXPECT_TRUE(ending->exited);
-    EXPECT_NE(ending->exitStatus, 0);
-    EXPECT_NE(copy->Output().find("Runtime error"), std::string::npos) << copy->Output();
+    // Ended, and with a report; a stop of A1 meanwhile fails at once.
+    ASSERT_TRUE(watch().Until([&] { return !copy->Running(); }, kSharedWait, {a1.get()}));
+    const auto ending = copy->Wait(std::chrono::milliseconds(0));
+    EXPECT_TRUE(ending->exited) << watch().Diagnose(*copy);
+    EXPECT_NE(ending->exitStatus, 0) << watch().Diagnose(*copy);
+    EXPECT_NE(copy->Output().find("Runtime error"), std::string::npos) << watch().Diagnose(*copy);
   }
   // Each copy on B had recorded its launch: the count is one too low for each.
   EXPECT_EQ(directory().Read(kHostA, "cur.dat"), "1\n");
-  EXPECT_TRUE(a1->Running()) << a1->Output();
+  EXPECT_TRUE(a1->Running()) << watch().Diagnose(*a1);
   if (holderOnB) {
     // Killed holding the main lock: "base.mutex" stays, and "cur.mutex" too if it was inside
     // a pass. A1 waits for the main lock, silently.
     EXPECT_TRUE(directory().Exists(kHostA, "base.mutex"));
     std::this_thread::sleep_for(kSharedQuiet);  // a window in which A1 must not take it
-    EXPECT_EQ(a1->Output(), M1(1) + M2());
+    EXPECT_EQ(a1->Output(), M1(1) + M2()) << watch().Diagnose(*a1);
     if (directory().Exists(kHostA, "cur.mutex")) {
       directory().Remove(kHostA, "cur.mutex");  // the count is then added to below
     }
-    ASSERT_NO_FATAL_FAILURE(GiveBack(directory(), 1));
+    ASSERT_NO_FATAL_FAILURE(GiveBack(directory(), watch(), 1));
     directory().Remove(kHostA, "base.mutex");
-    ASSERT_TRUE(a1->WaitForOutputContaining(M3(2), 1, kSharedWait)) << LastLines(a1->Output());
+    ASSERT_TRUE(watch().ForOutputContaining(*a1, M3(2), kSharedWait));
   } else {
     // Killed while queued: nothing left but the units. A1 holds on and sees the count.
     const auto passes = [&] { return LinesOf(a1->Output()).size(); };
     const auto before = passes();
-    ASSERT_TRUE(
-        a1->WaitForOutput([&](const std::string&) { return passes() > before + 2; }, kSharedWait));
+    ASSERT_TRUE(watch().ForOutput(
+        *a1, [&](const std::string&) { return passes() > before + 2; }, kSharedWait));
     EXPECT_TRUE(a1->Output().ends_with(M3(1))) << LastLines(a1->Output());
-    ASSERT_NO_FATAL_FAILURE(GiveBack(directory(), 2));
-    ASSERT_TRUE(a1->WaitForOutputContaining(M3(3), 1, kSharedWait)) << LastLines(a1->Output());
+    ASSERT_NO_FATAL_FAILURE(GiveBack(directory(), watch(), 2));
+    ASSERT_TRUE(watch().ForOutputContaining(*a1, M3(3), kSharedWait));
   }
 
   // A1 runs to its end as on one machine once the count falls to 0.
   ASSERT_NO_FATAL_FAILURE(SetCount(kHostA, 0));
-  const auto ending = a1->Wait(kSharedWait);
-  ASSERT_TRUE(ending);
-  EXPECT_EQ(ending->exitStatus, 0);
+  ASSERT_TRUE(watch().ForEnd(*a1, kSharedWait));
   EXPECT_TRUE(ParseFinishedRun(a1->Output())) << LastLines(a1->Output());
-  EXPECT_TRUE(directory().WaitForContent(kHostA, "cur.dat", "1\n", kSharedWait));
+  EXPECT_TRUE(WaitForContent(directory(), watch(), kHostA, "cur.dat", "1\n"));
   EXPECT_FALSE(directory().Exists(kHostA, "base.mutex"));
   EXPECT_FALSE(directory().Exists(kHostA, "cur.mutex"));
 }
@@ -452,34 +508,31 @@ class HeldLockTest : public SharedDirectoryTest,
 TEST_P(HeldLockTest, HoldsACopyOnTheOtherHostUntilRemoved) {
   const auto& param = GetParam();
   directory().Write(kHostA, "cnt.dat", param.limit);
-  ASSERT_TRUE(directory().TakeLock(kHostA, param.lock, kSharedWait));
+  ASSERT_TRUE(TakeLock(directory(), watch(), kHostA, param.lock));
 
   auto copy = StartCopyOn(kHostB);
-  ASSERT_TRUE(copy->WaitForOutput(
-      [&](const std::string& output) { return output == param.whileHeld; }, kSharedWait))
-      << copy->Output();
+  ASSERT_TRUE(watch().ForOutput(
+      *copy, [&](const std::string& output) { return output == param.whileHeld; }, kSharedWait));
   EXPECT_FALSE(copy->WaitForOutput(
       [&](const std::string& output) { return output != param.whileHeld; }, kSharedQuiet))
-      << copy->Output();
-  EXPECT_TRUE(copy->Running());
+      << watch().Diagnose(*copy);
+  EXPECT_TRUE(copy->Running()) << watch().Diagnose(*copy);
   EXPECT_TRUE(directory().Exists(kHostB, param.lock));
 
   directory().Remove(kHostA, param.lock);
-  ASSERT_TRUE(copy->WaitForOutput(
-      [&](const std::string& output) { return output.starts_with(param.afterRelease); },
-      kSharedWait))
-      << copy->Output();
+  // A copy that runs to its end may be through before the look; the other one must go on.
+  const auto released = [&] { return copy->Output().starts_with(param.afterRelease); };
+  ASSERT_TRUE(param.ends ? watch().Until(released, kSharedWait)
+                         : watch().Until(released, kSharedWait, {copy.get()}));
   if (param.ends) {
-    const auto ending = copy->Wait(kSharedWait);
-    ASSERT_TRUE(ending);
-    EXPECT_EQ(ending->exitStatus, 0);
+    ASSERT_TRUE(watch().ForEnd(*copy, kSharedWait));
     EXPECT_EQ(copy->Output(), param.afterRelease);
-    EXPECT_TRUE(directory().WaitForContent(kHostA, "cur.dat", "1\n", kSharedWait));
+    EXPECT_TRUE(WaitForContent(directory(), watch(), kHostA, "cur.dat", "1\n"));
     EXPECT_FALSE(directory().Exists(kHostA, param.lock));
   } else {
     // The copy took the lock itself: the file is back, seen through the first mount.
     EXPECT_TRUE(directory().Exists(kHostA, param.lock));
-    EXPECT_TRUE(copy->Running());
+    EXPECT_TRUE(copy->Running()) << watch().Diagnose(*copy);
   }
 }
 
@@ -497,22 +550,16 @@ TEST_F(SharedDirectoryTest, CounterFileCreatedAnewThroughOneMountIsReadThroughTh
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
     auto known = StartCopyOn(kHostB);
-    const auto knownEnding = known->Wait(kSharedWait);
-    ASSERT_TRUE(knownEnding);
-    EXPECT_EQ(knownEnding->exitStatus, 0);
+    ASSERT_TRUE(watch().ForEnd(*known, kSharedWait));
     EXPECT_EQ(known->Output(), ShortRun(1));
 
     directory().Remove(kHostA, "cur.dat");
     auto recreating = StartCopyOn(kHostA);
-    const auto recreatingEnding = recreating->Wait(kSharedWait);
-    ASSERT_TRUE(recreatingEnding);
-    EXPECT_EQ(recreatingEnding->exitStatus, 0);
+    ASSERT_TRUE(watch().ForEnd(*recreating, kSharedWait));
     EXPECT_EQ(recreating->Output(), ShortRun(1));
 
     auto reading = StartCopyOn(kHostB);
-    const auto readingEnding = reading->Wait(kSharedWait);
-    ASSERT_TRUE(readingEnding);
-    EXPECT_EQ(readingEnding->exitStatus, 0);
+    ASSERT_TRUE(watch().ForEnd(*reading, kSharedWait));
     EXPECT_EQ(reading->Output(), ShortRun(1));
     EXPECT_EQ(directory().Read(kHostA, "cur.dat"), "1\n");
     EXPECT_FALSE(directory().Exists(kHostA, "cur.mutex"));
@@ -530,9 +577,7 @@ TEST_F(SharedDirectoryTest, CountRewrittenThroughOneMountIsReadFreshThroughTheOt
     SCOPED_TRACE(count);
     ASSERT_NO_FATAL_FAILURE(SetCount(kHostA, count));
     auto copy = StartCopyOn(kHostB);
-    const auto ending = copy->Wait(kSharedWait);
-    ASSERT_TRUE(ending);
-    EXPECT_EQ(ending->exitStatus, 0);
+    ASSERT_TRUE(watch().ForEnd(*copy, kSharedWait));
     // Below 1, the copy runs to its end at once and gives its unit back.
     EXPECT_EQ(copy->Output(), ShortRun(count));
     EXPECT_EQ(directory().Read(kHostA, "cur.dat"), std::to_string(count) + "\n");
@@ -543,23 +588,20 @@ TEST_F(SharedDirectoryTest, CountRewrittenThroughOneMountIsReadFreshThroughTheOt
 TEST_F(SharedDirectoryTest, HolderSeesTheCountChangedThroughTheOtherMount) {
   directory().Write(kHostA, "cnt.dat", "3\n");
   auto holder = StartCopyOn(kHostB);
-  ASSERT_TRUE(holder->WaitForOutputContaining(M3(2), 1, kSharedWait)) << holder->Output();
+  ASSERT_TRUE(watch().ForOutputContaining(*holder, M3(2), kSharedWait));
 
   // Each count written through A shows in the M3 lines of the copy on B.
   const std::vector<int> counts = {2, 5, 1};
   for (std::size_t i = 1; i < counts.size(); ++i) {
     ASSERT_NO_FATAL_FAILURE(SetCount(kHostA, counts[i]));
-    ASSERT_TRUE(holder->WaitForOutputContaining(M3(counts[i]), 1, kSharedWait))
-        << LastLines(holder->Output());
+    ASSERT_TRUE(watch().ForOutputContaining(*holder, M3(counts[i]), kSharedWait));
   }
   ASSERT_NO_FATAL_FAILURE(SetCount(kHostA, 0));
-  const auto ending = holder->Wait(kSharedWait);
-  ASSERT_TRUE(ending);
-  EXPECT_EQ(ending->exitStatus, 0);
+  ASSERT_TRUE(watch().ForEnd(*holder, kSharedWait));
   const std::string output = holder->Output();
   EXPECT_TRUE(ParseFinishedRun(output)) << output;
   EXPECT_TRUE(output.ends_with(M3(1) + M4() + M5(1)));
-  EXPECT_TRUE(directory().WaitForContent(kHostA, "cur.dat", "1\n", kSharedWait));
+  EXPECT_TRUE(WaitForContent(directory(), watch(), kHostA, "cur.dat", "1\n"));
 
   // The counts appear in the order they were written, never an older one after a newer.
   std::map<int, std::size_t> phase;
@@ -581,7 +623,7 @@ TEST_F(SharedDirectoryTest, StatusCallsNoLockStaleThatACopyOnTheOtherHostMayHold
   if (!CanSwitchUser()) GTEST_SKIP() << "needs root for a process namespace of the look's own";
   directory().Write(kHostA, "cnt.dat", "3\n");
   auto holder = StartCopyOn(kHostB);
-  ASSERT_TRUE(holder->WaitForOutputContaining(M3(2), 1, kSharedWait)) << holder->Output();
+  ASSERT_TRUE(holder->WaitForOutputContaining(M3(2), 1, kSharedWait)) << watch().Diagnose(*holder);
 
   ChildOptions options;
   options.program = "unshare";
@@ -591,7 +633,8 @@ TEST_F(SharedDirectoryTest, StatusCallsNoLockStaleThatACopyOnTheOtherHostMayHold
   ChildProcess status(options);
   const auto ending = status.Wait(kSharedWait);
   ASSERT_TRUE(ending);
-  EXPECT_EQ(ending->exitStatus, 0) << status.Output();
+  // 4: a lock cannot be told.
+  EXPECT_EQ(ending->exitStatus, 4) << status.Output();
   std::vector<std::string> expected = {
       "limit: 3", "count: 2", "cur\\.mutex: (free|held for \\d+ s)",
       "base\\.mutex: held for \\d+ s", "copies running here: 0",
@@ -599,7 +642,7 @@ TEST_F(SharedDirectoryTest, StatusCallsNoLockStaleThatACopyOnTheOtherHostMayHold
       "process namespace: not the initial one; copies outside it cannot be seen",
       // FUSE for GlusterFS, the kernel's type for other network file systems.
       "file system: shared \\([0-9A-Za-z]+\\); copies on other hosts cannot be seen",
-      "verdict: cannot tell", "reason: copies on other hosts cannot be seen",
+      "verdict on base\\.mutex: cannot tell", "reason: copies on other hosts cannot be seen",
       "reason: copies outside this process namespace cannot be seen"};
   const auto matches = [&](const std::vector<std::string>& patterns) {
     const auto lines = LinesOf(status.Output());
@@ -610,11 +653,16 @@ TEST_F(SharedDirectoryTest, StatusCallsNoLockStaleThatACopyOnTheOtherHostMayHold
     return true;
   };
   bool matched = matches(expected);
-  // The holder takes the counter lock on every pass, so the look may also see it change.
+  // The holder takes the counter lock on every pass, so the look may also find it held, or see
+  // it change.
+  expected.insert(expected.end() - 3, "verdict on cur\\.mutex: cannot tell");
+  matched = matched || matches(expected);
   expected.insert(expected.end() - 1, "reason: a lock changed while copies were sought");
   matched = matched || matches(expected);
+  expected.erase(expected.end() - 5);
+  matched = matched || matches(expected);
   EXPECT_TRUE(matched) << status.Output();
-  EXPECT_TRUE(holder->Running());
+  EXPECT_TRUE(holder->Running()) << watch().Diagnose(*holder);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The count of a shared directory under load: waves of copies started at once, alternately
 // through two mounts of one volume, so that the count's text grows by two bytes ("1" to "-10")
-// within a second: a mount that serves a file's old size cuts the count short there. After each run every unit is
-// accounted for, no run stalls, and every copy that stopped said why. Skipped unless
+// within a second: a mount that serves a file's old size cuts the count short there. After each run
+// every unit is accounted for, no run stalls, and every copy that stopped said why. Skipped unless
 // LAUNCH_LIMITER_SHARED_MOUNTS names the two mounts (scripts/shared-directory-tests);
 // LAUNCH_LIMITER_SHARED_LOAD ("RUNS MIXED_RUNS WAVES") sets its size, bench/shared-load its
 // heavy form.
@@ -87,10 +87,10 @@ std::unique_ptr<ChildProcess> StartCopy(const SharedDirectory& directory, Host h
 // What one run came to.
 struct RunOutcome {
   bool stalled = false;
-  int lostUnits = 0;         // the count less what it should be, through either mount
-  int unreportedStops = 0;   // copies that ended neither normally nor with a report
+  int lostUnits = 0;        // the count less what it should be, through either mount
+  int unreportedStops = 0;  // copies that ended neither normally nor with a report
   int reportedStops = 0;
-  std::string account;       // for the failure message
+  std::string account;  // for the failure message
 };
 
 // One run: kLimit - 1 copies, one through each mount, then waves of kWave copies, each started
@@ -218,9 +218,9 @@ class LoadRun {
       const auto found = report.Search(output);
       ++(found ? outcome.reportedStops : outcome.unreportedStops);
       account << "\n  copy " << i << " (" << programs_[i] << ", host "
-              << (hosts_[i] == kHostA ? "A" : "B")
-              << ") stopped " << (found ? "with " + (*found)[0] : std::string("without a report"))
-              << "  status " << (ending && ending->exited ? ending->exitStatus : -1) << ", signal "
+              << (hosts_[i] == kHostA ? "A" : "B") << ") stopped "
+              << (found ? "with " + (*found)[0] : std::string("without a report")) << "  status "
+              << (ending && ending->exited ? ending->exitStatus : -1) << ", signal "
               << (ending ? ending->signal : 0);
     }
     outcome.account = account.str();
@@ -257,11 +257,10 @@ class SharedLoadTest : public testing::Test {
       lost += outcome.lostUnits > 0 ? 1 : 0;
       unreported += outcome.unreportedStops > 0 ? 1 : 0;
       reported += outcome.reportedStops;
-      const std::string line = "run " + std::to_string(run) + (outcome.stalled ? " stalled" : "") +
-                               (outcome.lostUnits ? " lost " + std::to_string(outcome.lostUnits) +
-                                                        " units"
-                                                  : "") +
-                               ": " + outcome.account + "\n";
+      const std::string line =
+          "run " + std::to_string(run) + (outcome.stalled ? " stalled" : "") +
+          (outcome.lostUnits ? " lost " + std::to_string(outcome.lostUnits) + " units" : "") +
+          ": " + outcome.account + "\n";
       std::cout << "load on " << SharedEngine() << ", " << line << std::flush;
       if (outcome.stalled || outcome.lostUnits || outcome.unreportedStops) failures += line;
     }

@@ -46,12 +46,7 @@ std::vector<std::string> LinesStarting(const Look& look, const std::string& pref
 
 class StatusOnThisMachineTest : public testing::Test {
  protected:
-  void SetUp() override {
-    if (kProgramEmulated) {
-      GTEST_SKIP() << "copies run inside the emulator, whose own program /proc shows";
-    }
-    directory_.Write("cnt.dat", "3\n");
-  }
+  void SetUp() override { directory_.Write("cnt.dat", "3\n"); }
   ScratchDirectory directory_;
 };
 
@@ -59,12 +54,19 @@ TEST_F(StatusOnThisMachineTest, NeverCallsALiveCopysLockStale) {
   auto holder = StartCopy(directory_, OutputKind::Terminal);
   ASSERT_TRUE(holder->WaitForOutputContaining(M3(2))) << holder->Output();
   const Look look = LookAt(directory_);
-  // The test's own copy, of its own user, in its own namespace: found, whatever else runs.
-  EXPECT_EQ(LinesStarting(look, "verdict: "),
-            std::vector<std::string>{"verdict: not stale: copies of the program run here"})
-      << Joined(look);
+  // The test's own copy, of its own user, in its own namespace: found, whatever else runs, and
+  // seen holding the main lock unless the machine gave it too little processor time to tell.
   EXPECT_EQ(LinesStarting(look, "copy " + std::to_string(holder->pid()) + ": ").size(), 1u)
       << Joined(look);
+  const auto verdict = LinesStarting(look, "verdict on base.mutex: ");
+  ASSERT_EQ(verdict.size(), 1u) << Joined(look);
+  EXPECT_TRUE(verdict[0] == "verdict on base.mutex: not stale: held by copy " +
+                                std::to_string(holder->pid()) ||
+              verdict[0] == "verdict on base.mutex: not stale: a copy of the program may hold it")
+      << Joined(look);
+  for (const auto& line : LinesStarting(look, "verdict on ")) {
+    EXPECT_TRUE(line.find(": not stale: ") != std::string::npos) << Joined(look);
+  }
   EXPECT_EQ(look.status & 1, 0) << Joined(look);
 }
 
@@ -74,18 +76,28 @@ TEST_F(StatusOnThisMachineTest, CallsAKilledCopysLockStaleOrSaysWhyItCannotTell)
   holder->Signal(SIGKILL);
   ASSERT_TRUE(directory_.Exists("base.mutex"));
   const Look look = LookAt(directory_);
-  const auto verdict = LinesStarting(look, "verdict: ");
-  ASSERT_EQ(verdict.size(), 1u) << Joined(look);
   EXPECT_EQ(LinesStarting(look, "copies running here: "),
             std::vector<std::string>{"copies running here: 0"})
       << Joined(look);
-  if (verdict[0] == "verdict: stale: no copy of the program runs here") {
+  const auto verdicts = LinesStarting(look, "verdict on ");
+  ASSERT_FALSE(verdicts.empty()) << Joined(look);
+  bool anyStale = false;
+  bool anyDoubt = false;
+  for (const auto& line : verdicts) {
+    const bool stale = line.ends_with(": stale: no copy of the program can hold it");
+    const bool doubt = line.ends_with(": cannot tell");
+    EXPECT_TRUE(stale || doubt) << Joined(look);
+    anyStale = anyStale || stale;
+    anyDoubt = anyDoubt || doubt;
+  }
+  // Nothing hides one lock's holder and not the other's here.
+  EXPECT_FALSE(anyStale && anyDoubt) << Joined(look);
+  if (anyStale) {
     EXPECT_EQ(look.status, 1) << Joined(look);
     EXPECT_EQ(LinesStarting(look, "recovery: ").size(), 1u) << Joined(look);
   } else {
-    EXPECT_EQ(verdict[0], "verdict: cannot tell") << Joined(look);
     EXPECT_FALSE(LinesStarting(look, "reason: ").empty()) << Joined(look);
-    EXPECT_EQ(look.status, 0) << Joined(look);
+    EXPECT_EQ(look.status, 4) << Joined(look);
   }
 }
 

@@ -42,7 +42,8 @@ Facts NumbersAndLocks(std::int32_t limit, std::int32_t count, bool counterLock, 
 struct VerdictCase {
   const char* name;
   Facts facts;
-  Verdict::Kind kind;
+  LockVerdict::Kind counterLock;
+  LockVerdict::Kind mainLock;
   std::vector<RecoveryRow> rows;
   int status;
   unsigned doubts = 0;
@@ -53,123 +54,255 @@ Facts With(Facts facts, void (*change)(Facts&)) {
   return facts;
 }
 
+// The copies a look found running, with their roles.
+void Running(Facts& facts, std::initializer_list<CopyFact::Role> roles) {
+  for (const CopyFact::Role role : roles) {
+    facts.copies.copies[facts.copies.listed++] = {100 + facts.copies.listed, role};
+  }
+  facts.copies.count = facts.copies.listed;
+}
+
+constexpr auto kFree = LockVerdict::Free;
+constexpr auto kStale = LockVerdict::Stale;
+constexpr auto kHeldByCopy = LockVerdict::HeldByCopy;
+constexpr auto kMayBeHeld = LockVerdict::MayBeHeld;
+constexpr auto kUntilRemoved = LockVerdict::UntilCounterLockRemoved;
+constexpr auto kCannotTell = LockVerdict::CannotTell;
+
 const VerdictCase kVerdictCases[] = {
-    {"NoLock", NumbersAndLocks(3, 3, false, false), Verdict::NoLockHeld, {}, 0},
-    {"CopiesRun",
-     With(NumbersAndLocks(3, 1, false, true), [](Facts& f) { f.copies.count = 1; }),
-     Verdict::CopiesRunHere,
+    {"NoLock", NumbersAndLocks(3, 3, false, false), kFree, kFree, {}, 0},
+    {"AReaderHoldsTheMainLock",
+     With(NumbersAndLocks(3, 1, true, true),
+          [](Facts& f) {
+            Running(f, {CopyFact::HoldsMainLock, CopyFact::Queued});
+          }),
+     kMayBeHeld,
+     kHeldByCopy,
      {},
      0},
+    // Every copy that may hold a lock keeps both from being called stale.
+    {"StoppedCopy",
+     With(NumbersAndLocks(3, 2, true, true), [](Facts& f) { Running(f, {CopyFact::Stopped}); }),
+     kMayBeHeld,
+     kMayBeHeld,
+     {},
+     0},
+    {"CopyNotRun",
+     With(NumbersAndLocks(3, 2, false, true), [](Facts& f) { Running(f, {CopyFact::NotRun}); }),
+     kFree,
+     kMayBeHeld,
+     {},
+     0},
+    {"CopyWorkingWithTheCounter",
+     With(NumbersAndLocks(3, 2, true, false),
+          [](Facts& f) {
+            Running(f, {CopyFact::Queued, CopyFact::WorksWithCounter});
+          }),
+     kMayBeHeld,
+     kFree,
+     {},
+     0},
+    {"CopyUnwatched",
+     With(NumbersAndLocks(3, 2, false, true), [](Facts& f) { Running(f, {CopyFact::Unwatched}); }),
+     kFree,
+     kMayBeHeld,
+     {},
+     0},
+    // Queued behind a killed holder: two copies recorded and wait, and the holder's unit is out.
+    {"QueuedBehindAKilledHolder",
+     With(NumbersAndLocks(3, 0, false, true),
+          [](Facts& f) {
+            Running(f, {CopyFact::Queued, CopyFact::Queued});
+          }),
+     kFree,
+     kStale,
+     {RecoveryRow::HoldingOutsidePass},
+     1},
+    {"QueuedBehindAKilledHolderThatGaveBack",
+     With(NumbersAndLocks(3, 1, false, true),
+          [](Facts& f) {
+            Running(f, {CopyFact::Queued, CopyFact::Queued});
+          }),
+     kFree,
+     kStale,
+     {RecoveryRow::AfterLastRelease},
+     1},
+    // One copy spins while cur.mutex is held: it holds no cur.mutex, but may hold base.mutex and
+    // spin on cur.mutex. It may have recorded or not: one unit out at most, so a count two
+    // below the limit is one too low.
+    {"SpinningOnAHeldCounterLock",
+     With(NumbersAndLocks(3, 1, true, true),
+          [](Facts& f) { Running(f, {CopyFact::WaitsForALock}); }),
+     kStale,
+     kUntilRemoved,
+     {RecoveryRow::RecordingAfterWrite, RecoveryRow::HoldingInsidePass},
+     kStaleLockStatus | kCannotTellStatus},
+    {"SpinningOnAHeldCounterLockCountUntold",
+     With(NumbersAndLocks(3, 2, true, false),
+          [](Facts& f) { Running(f, {CopyFact::WaitsForALock}); }),
+     kStale,
+     kFree,
+     {RecoveryRow::RecordingBeforeWrite, RecoveryRow::RecordingAfterWrite},
+     1},
+    {"SpinningWhileAPremiseFails",
+     With(NumbersAndLocks(3, 1, true, true),
+          [](Facts& f) {
+            Running(f, {CopyFact::WaitsForALock});
+            f.processNamespace.kind = ProcessNamespaceFact::Other;
+          }),
+     kCannotTell,
+     kCannotTell,
+     {},
+     kCannotTellStatus,
+     kOutsideNamespace},
+    {"MoreCopiesThanWatched",
+     With(NumbersAndLocks(3, 2, false, true),
+          [](Facts& f) {
+            Running(f, {CopyFact::Queued});
+            f.copies.count = kMaxListedCopies + 1;
+          }),
+     kFree,
+     kCannotTell,
+     {},
+     kCannotTellStatus,
+     kCopiesUnlisted},
     {"SharedFileSystem",
      With(NumbersAndLocks(3, 2, false, true),
           [](Facts& f) {
             f.fileSystem = {FileSystemFact::Shared, "NFS"};
           }),
-     Verdict::CannotTell,
+     kFree,
+     kCannotTell,
      {},
-     0,
+     kCannotTellStatus,
      kOtherHosts},
     {"FileSystemUnknown",
      With(NumbersAndLocks(3, 2, false, true),
           [](Facts& f) {
             f.fileSystem = {FileSystemFact::Unknown, nullptr, 13};
           }),
-     Verdict::CannotTell,
+     kFree,
+     kCannotTell,
      {},
-     0,
+     kCannotTellStatus,
      kFileSystemUnseen},
     {"ProcessesUnexamined",
      With(NumbersAndLocks(3, 2, false, true), [](Facts& f) { f.copies.unexamined = 2; }),
-     Verdict::CannotTell,
+     kFree,
+     kCannotTell,
      {},
-     0,
+     kCannotTellStatus,
      kProcessesUnexamined},
     {"ProcessesNotSearched",
      With(NumbersAndLocks(3, 2, false, true), [](Facts& f) { f.copies.searched = false; }),
-     Verdict::CannotTell,
+     kFree,
+     kCannotTell,
      {},
-     0,
+     kCannotTellStatus,
      kProcessesUnsearched},
     // /proc shows no process outside the look's namespace: only the word of whoever ran it
     // stands for those.
     {"OutsideTheInitialNamespace",
      With(NumbersAndLocks(3, 2, false, true),
           [](Facts& f) { f.processNamespace.kind = ProcessNamespaceFact::Other; }),
-     Verdict::CannotTell,
+     kFree,
+     kCannotTell,
      {},
-     0,
+     kCannotTellStatus,
      kOutsideNamespace},
     {"NamespaceUnknown",
      With(NumbersAndLocks(3, 2, false, true),
           [](Facts& f) {
             f.processNamespace = {ProcessNamespaceFact::Unknown, false, 13};
           }),
-     Verdict::CannotTell,
+     kFree,
+     kCannotTell,
      {},
-     0,
+     kCannotTellStatus,
      kOutsideNamespace},
     {"NamespaceStatedWhole",
      With(NumbersAndLocks(3, 2, false, true),
           [](Facts& f) {
             f.processNamespace = {ProcessNamespaceFact::Other, true};
           }),
-     Verdict::Stale,
+     kFree,
+     kStale,
      {RecoveryRow::HoldingOutsidePass},
      1},
     {"LockTakenWhileCopiesWereSought",
      With(NumbersAndLocks(3, 2, false, true), [](Facts& f) { f.mainLock.heldThroughout = false; }),
-     Verdict::CannotTell,
+     kFree,
+     kCannotTell,
      {},
-     0,
+     kCannotTellStatus,
+     kLocksChanged},
+    {"LockGoneWhileCopiesWereSought",
+     With(NumbersAndLocks(3, 2, true, false),
+          [](Facts& f) {
+            f.mainLock.handle = 9;  // held at the first look
+          }),
+     kCannotTell,
+     kFree,
+     {},
+     kCannotTellStatus,
      kLocksChanged},
     {"LockUnexamined",
      With(NumbersAndLocks(3, 3, false, false),
           [](Facts& f) {
             f.counterLock = {names::CounterLock, LockFact::Unknown, 0, 13};
           }),
-     Verdict::CannotTell,
+     kCannotTell,
+     kFree,
      {},
-     2,
+     kCannotTellStatus,
      kLocksUnseen},
     {"CounterLockCountRight",
      NumbersAndLocks(3, 3, true, false),
-     Verdict::Stale,
+     kStale,
+     kFree,
      {RecoveryRow::RecordingBeforeWrite},
      1},
     {"CounterLockCountMissing",
      With(NumbersAndLocks(3, 0, true, false), [](Facts& f) { f.count = {NumberFact::Missing}; }),
-     Verdict::Stale,
+     kStale,
+     kFree,
      {RecoveryRow::RecordingBeforeWrite},
      1},
     {"CounterLockCountOneTooLow",
      NumbersAndLocks(3, 2, true, false),
-     Verdict::Stale,
+     kStale,
+     kFree,
      {RecoveryRow::RecordingAfterWrite},
      1},
     {"MainLockCountRight",
      NumbersAndLocks(-1, -1, false, true),
-     Verdict::Stale,
+     kFree,
+     kStale,
      {RecoveryRow::AfterLastRelease},
      1},
     {"MainLockCountOneTooLow",
      NumbersAndLocks(INT32_MIN + 1, INT32_MIN, false, true),
-     Verdict::Stale,
+     kFree,
+     kStale,
      {RecoveryRow::HoldingOutsidePass},
      1},
     {"BothCountRight",
      NumbersAndLocks(2, 2, true, true),
-     Verdict::Stale,
+     kStale,
+     kStale,
      {RecoveryRow::GivingBackAfterWrite},
      1},
     {"BothCountOneTooLow",
      NumbersAndLocks(2, 1, true, true),
-     Verdict::Stale,
+     kStale,
+     kStale,
      {RecoveryRow::HoldingInsidePass},
      1},
     // 2^31 - 1 and -2^31 are far apart, not one apart by wrapping.
     {"BothCountFarOff",
      NumbersAndLocks(INT32_MAX, INT32_MIN, true, true),
-     Verdict::Stale,
+     kStale,
+     kStale,
      {RecoveryRow::GivingBackAfterWrite, RecoveryRow::HoldingInsidePass},
      1},
     {"StaleWithLimitNotANumber",
@@ -177,7 +310,8 @@ const VerdictCase kVerdictCases[] = {
           [](Facts& f) {
             f.limit = {NumberFact::NotANumber, 0, 106};
           }),
-     Verdict::Stale,
+     kFree,
+     kStale,
      {RecoveryRow::AfterLastRelease, RecoveryRow::HoldingOutsidePass},
      3},
 };
@@ -191,7 +325,8 @@ class StatusVerdictTest : public testing::TestWithParam<VerdictCase> {};
 TEST_P(StatusVerdictTest, JudgesTheFacts) {
   const VerdictCase& test = GetParam();
   const Verdict verdict = Judge(test.facts);
-  EXPECT_EQ(verdict.kind, test.kind);
+  EXPECT_EQ(verdict.counterLock.kind, test.counterLock);
+  EXPECT_EQ(verdict.mainLock.kind, test.mainLock);
   EXPECT_EQ(std::vector<RecoveryRow>(verdict.rows, verdict.rows + verdict.rowCount), test.rows);
   EXPECT_EQ(verdict.exitStatus, test.status);
   EXPECT_EQ(verdict.doubts, test.doubts);
@@ -222,7 +357,7 @@ TEST(StatusLinesTest, WritesTheRarerFactsInTheirForms) {
   facts.copies.count = kMaxListedCopies + 3;
   facts.copies.listed = 3;
   facts.copies.copies[0] = {7, CopyFact::HoldsMainLock};
-  facts.copies.copies[1] = {2147483647, CopyFact::CannotTell};
+  facts.copies.copies[1] = {2147483647, CopyFact::WaitsForALock};
   facts.copies.copies[2] = {9, CopyFact::Unwatched, 2};
   facts.copies.unexamined = 12;
   facts.copies.unexaminedOfOthers = 11;
@@ -236,13 +371,19 @@ TEST(StatusLinesTest, WritesTheRarerFactsInTheirForms) {
             "copies running here: 67\n"
             "copy 7: holds the main lock\n"
             "copy 2147483647: waits for a lock; which one cannot be told\n"
-            "copy 9: its read calls cannot be watched (error 2)\n"
+            "copy 9: its read calls cannot be watched (error 2); it may hold a lock\n"
             "copies not listed: 64\n"
             "processes not examined: 12 (of other users: 11)\n"
             "process namespace: not the initial one; no copy runs outside it, as "
             "LAUNCH_LIMITER_STATUS_NAMESPACE=whole states\n"
             "file system: shared (FUSE); copies on other hosts cannot be seen\n"
-            "verdict: not stale: copies of the program run here\n");
+            "verdict on cur.mutex: not stale: a copy of the program may hold it\n"
+            "verdict on base.mutex: cannot tell\n"
+            "reason: copies on other hosts cannot be seen\n"
+            "reason: not every process could be examined\n"
+            "reason: a lock changed while copies were sought\n"
+            "reason: a lock file could not be examined\n"
+            "reason: more copies run than are watched\n");
 }
 
 // What could not be seen is said where it was looked for, and each doubt again as a reason of
@@ -269,7 +410,8 @@ TEST(StatusLinesTest, GivesEveryReasonOfAVerdictThatCannotTell) {
             "process namespace: not the initial one; copies outside it cannot be seen\n"
             "file system: shared (NFS); copies on other hosts cannot be seen\n"
             "clock: cannot be read (error 38)\n"
-            "verdict: cannot tell\n"
+            "verdict on cur.mutex: cannot tell\n"
+            "verdict on base.mutex: cannot tell\n"
             "reason: copies on other hosts cannot be seen\n"
             "reason: /proc hides processes of other users\n"
             "reason: not every process could be examined\n"
@@ -286,7 +428,7 @@ TEST(StatusLinesTest, GivesEveryReasonOfAVerdictThatCannotTell) {
   facts.fileSystem = {FileSystemFact::Unknown, nullptr, 38};
   facts.copies.searched = false;
   EXPECT_TRUE(Rendered(facts, Judge(facts))
-                  .find("verdict: cannot tell\n"
+                  .find("verdict on base.mutex: cannot tell\n"
                         "reason: the file system could not be examined\n"
                         "reason: the processes could not be searched\n"
                         "reason: /proc hides") != std::string::npos);
@@ -312,15 +454,23 @@ TEST(StatusLinesTest, SaysWhatCouldNotBeSearched) {
 TEST(StatusLinesTest, NamesTheRowsOfAStaleVerdict) {
   const Facts facts = NumbersAndLocks(1, 1, false, false);
   Verdict stale{};
-  stale.kind = Verdict::Stale;
+  stale.counterLock.kind = LockVerdict::Stale;
+  stale.mainLock.kind = LockVerdict::UntilCounterLockRemoved;
   stale.rows[0] = RecoveryRow::RecordingAfterWrite;
   stale.rows[1] = RecoveryRow::RecordingBeforeWrite;
   stale.rowCount = 2;
   EXPECT_TRUE(
       Rendered(facts, stale)
-          .ends_with("\nverdict: stale: no copy of the program runs here\n"
+          .ends_with("\nverdict on cur.mutex: stale: no copy of the program can hold it\n"
+                     "verdict on base.mutex: cannot tell until the stale cur.mutex is removed\n"
                      "recovery: RECOVERY, killed while recording, after writing the count\n"
-                     "recovery: RECOVERY, killed while recording, before writing the count\n"));
+                     "recovery: RECOVERY, killed while recording, before writing the count\n"
+                     "then: rm cur.mutex\n"
+                     "then: launch-limiter --status again\n"));
+  stale.mainLock.kind = LockVerdict::Stale;
+  EXPECT_TRUE(Rendered(facts, stale)
+                  .ends_with("then: rm cur.mutex\n"
+                             "then: rm base.mutex\n"));
 }
 
 // The records of /proc that --status parses, in the forms the kernel writes them. The counts

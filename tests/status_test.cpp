@@ -42,8 +42,22 @@ constexpr char kWholeNamespace[] =
     "process namespace: not the initial one; no copy runs outside it, as "
     "LAUNCH_LIMITER_STATUS_NAMESPACE=whole states";
 constexpr char kLocal[] = "file system: local";
-constexpr char kNotStale[] = "verdict: not stale: copies of the program run here";
-constexpr char kStale[] = "verdict: stale: no copy of the program runs here";
+constexpr char kCounterStale[] =
+    "verdict on cur\\.mutex: stale: no copy of the program can hold it";
+constexpr char kMainStale[] = "verdict on base\\.mutex: stale: no copy of the program can hold it";
+constexpr char kRemoveCounter[] = "then: rm cur\\.mutex";
+constexpr char kRemoveMain[] = "then: rm base\\.mutex";
+// The verdict on the main lock that a copy seen reading on holds.
+std::string HeldBy(pid_t holder) {
+  return "verdict on base\\.mutex: not stale: held by copy " + std::to_string(holder);
+}
+// While a copy that reads on holds the main lock, cur.mutex is held now and then: by that copy.
+constexpr char kCounterMayBeHeld[] =
+    "verdict on cur\\.mutex: not stale: a copy of the program may hold it";
+
+// The exit status bits of --status.
+constexpr int kStaleBit = 1;
+constexpr int kCannotTellBit = 4;
 
 std::string Row(const char* row) {
   return std::string("recovery: RECOVERY, killed ") + row;
@@ -65,15 +79,29 @@ Report RunStatus(const ScratchDirectory& directory, ChildOptions options = {}) {
   return {child->Output(), ending && ending->exited ? ending->exitStatus : -1};
 }
 
-// Whether every line of output matches its pattern in full, and no line is missing or added.
+// A pattern for a line that may be missing ("?" before it): the state of a lock that the holder
+// takes on every pass, say.
+std::string Optional(const std::string& pattern) {
+  return "?" + pattern;
+}
+
+// Whether every line of output matches its pattern in full, and no line is missing (but an
+// optional one) or added.
 bool Matches(const std::string& output, const std::vector<std::string>& patterns) {
   if (!output.ends_with("\n")) return false;
   const auto lines = LinesOf(output);
-  if (lines.size() != patterns.size()) return false;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (!Pattern(patterns[i]).Matches(lines[i])) return false;
+  std::size_t line = 0;
+  for (const auto& pattern : patterns) {
+    const bool optional = pattern.starts_with("?");
+    const bool matched =
+        line < lines.size() && Pattern(optional ? pattern.substr(1) : pattern).Matches(lines[line]);
+    if (matched) {
+      ++line;
+    } else if (!optional) {
+      return false;
+    }
   }
-  return true;
+  return line == lines.size();
 }
 
 // A state made of files only: no copy runs.
@@ -111,46 +139,47 @@ const FileState kFileStates[] = {
      {{"cnt.dat", "3\n"}, {"cur.dat", "3\n"}, {"cur.mutex", ""}},
      {},
      {"limit: 3", "count: 3", std::string("cur\\.mutex: ") + kHeld, "base\\.mutex: free", kNoCopies,
-      kNoneUnexamined, kWholeNamespace, kLocal, kStale, Row(kBeforeWrite)},
+      kNoneUnexamined, kWholeNamespace, kLocal, kCounterStale, Row(kBeforeWrite), kRemoveCounter},
      1},
     {"CounterLockLeftWithAJustCreatedEmptyCount",
      {{"cnt.dat", "3\n"}, {"cur.dat", ""}, {"cur.mutex", ""}},
      {},
      {"limit: 3", "count: 0 \\(empty file\\)", std::string("cur\\.mutex: ") + kHeld,
-      "base\\.mutex: free", kNoCopies, kNoneUnexamined, kWholeNamespace, kLocal, kStale,
-      Row(kBeforeWrite)},
+      "base\\.mutex: free", kNoCopies, kNoneUnexamined, kWholeNamespace, kLocal, kCounterStale,
+      Row(kBeforeWrite), kRemoveCounter},
      1},
     {"CounterLockLeftAfterTheCountWasWritten",
      {{"cnt.dat", "3\n"}, {"cur.dat", "2\n"}, {"cur.mutex", ""}},
      {},
      {"limit: 3", "count: 2", std::string("cur\\.mutex: ") + kHeld, "base\\.mutex: free", kNoCopies,
-      kNoneUnexamined, kWholeNamespace, kLocal, kStale, Row(kAfterWrite)},
+      kNoneUnexamined, kWholeNamespace, kLocal, kCounterStale, Row(kAfterWrite), kRemoveCounter},
      1},
     {"MainLockLeftWithTheCountOneTooLow",
      {{"cnt.dat", "3\n"}, {"cur.dat", "2\n"}, {"base.mutex", ""}},
      {},
      {"limit: 3", "count: 2", "cur\\.mutex: free", std::string("base\\.mutex: ") + kHeld, kNoCopies,
-      kNoneUnexamined, kWholeNamespace, kLocal, kStale, Row(kOutsidePass)},
+      kNoneUnexamined, kWholeNamespace, kLocal, kMainStale, Row(kOutsidePass), kRemoveMain},
      1},
     {"MainLockLeftWithTheCountRight",
      {{"cnt.dat", "3\n"}, {"cur.dat", "3\n"}, {"base.mutex", ""}},
      {},
      {"limit: 3", "count: 3", "cur\\.mutex: free", std::string("base\\.mutex: ") + kHeld, kNoCopies,
-      kNoneUnexamined, kWholeNamespace, kLocal, kStale, Row(kAfterLastRelease)},
+      kNoneUnexamined, kWholeNamespace, kLocal, kMainStale, Row(kAfterLastRelease), kRemoveMain},
      1},
     {"BothLocksLeftWithTheCountOneTooLow",
      {{"cnt.dat", "1\n"}, {"cur.dat", "0\n"}, {"cur.mutex", ""}, {"base.mutex", ""}},
      {},
      {"limit: 1", "count: 0", std::string("cur\\.mutex: ") + kHeld,
       std::string("base\\.mutex: ") + kHeld, kNoCopies, kNoneUnexamined, kWholeNamespace, kLocal,
-      kStale, Row(kInsidePass)},
+      kCounterStale, kMainStale, Row(kInsidePass), kRemoveCounter, kRemoveMain},
      1},
     {"BothLocksLeftWithACountThatTellsNoRow",
      {{"cnt.dat", "5\n"}, {"cur.dat", "1\n"}, {"cur.mutex", ""}, {"base.mutex", ""}},
      {},
      {"limit: 5", "count: 1", std::string("cur\\.mutex: ") + kHeld,
       std::string("base\\.mutex: ") + kHeld, kNoCopies, kNoneUnexamined, kWholeNamespace, kLocal,
-      kStale, Row(kAfterGivingBack), Row(kInsidePass)},
+      kCounterStale, kMainStale, Row(kAfterGivingBack), Row(kInsidePass), kRemoveCounter,
+      kRemoveMain},
      1},
     // Root reads a file of mode 000, so unreadable files are directories here.
     {"CountUnreadable",
@@ -158,7 +187,7 @@ const FileState kFileStates[] = {
      {"cur.dat"},
      {"limit: 3", "count: cannot be read \\(a launch stops with 5\\)", "cur\\.mutex: free",
       std::string("base\\.mutex: ") + kHeld, kNoCopies, kNoneUnexamined, kWholeNamespace, kLocal,
-      kStale, Row(kAfterLastRelease), Row(kOutsidePass)},
+      kMainStale, Row(kAfterLastRelease), Row(kOutsidePass), kRemoveMain},
      3},
     {"LimitUnreadable",
      {{"cur.dat", "1\n"}},
@@ -242,9 +271,9 @@ TEST_F(StatusTest, CannotTellWhenTheClockFails) {
               {"limit: 1", "count: missing, a launch creates it from the limit",
                "cur\\.mutex: free", "base\\.mutex: held, for how long cannot be told", kNoCopies,
                kNoneUnexamined, kWholeNamespace, kLocal, "clock: cannot be read \\(error 38\\)",
-               "verdict: cannot tell", "reason: the clock could not be read"}))
+               "verdict on base\\.mutex: cannot tell", "reason: the clock could not be read"}))
       << report.output;
-  EXPECT_EQ(report.status, 0);
+  EXPECT_EQ(report.status, kCannotTellBit);
 }
 
 // Files, names and times of everything in the directory.
@@ -313,37 +342,46 @@ TEST_F(StatusTest, TouchesNothing) {
   EXPECT_TRUE(directorySearched) << "the record holds no search of /proc";
 }
 
-// The line of expected that gives the verdict.
-std::string VerdictPattern(const std::vector<std::string>& expected) {
-  for (const auto& pattern : expected) {
-    if (pattern.starts_with("verdict: ")) return pattern;
-  }
-  return "";
+// Whether a look found a copy that was given too little processor time to be told: its verdicts
+// are then the cautious ones, which the next look may sharpen.
+bool FoundAnUntoldCopy(const Report& report) {
+  return report.output.find("was given too little processor time to be told") != std::string::npos;
 }
 
 // Polls --status until its whole output matches, since which copy a look catches doing what
-// depends on scheduling (a holder not given the processor during the watch is not seen reading).
-// The callers' copies run throughout, so the verdict and the exit status cannot change from look
-// to look: each look must give the expected ones, and a look that does not (a stale verdict, a
-// run-time error, a crash, another status) fails at once. Only the lines that follow the copies'
-// progress are polled for, up to the deadline.
+// depends on scheduling. The callers' copies run throughout, so the verdicts (the lines of
+// expected that start with "verdict") and the exit status cannot change from look to look: each
+// look must give them, and a look that does not (another verdict, a run-time error, a crash,
+// another status) fails at once. Only the lines that follow the copies' progress are polled for,
+// up to the deadline, and a look that could not tell a copy, which it says, and calls no lock
+// stale.
 Report WaitForStatus(const ScratchDirectory& directory, const std::vector<std::string>& expected,
                      int status, ChildOptions options = {}) {
-  const Pattern verdict(VerdictPattern(expected));
+  std::vector<Pattern> verdicts;
+  std::string named;
+  for (const auto& pattern : expected) {
+    if (!pattern.starts_with("verdict")) continue;
+    verdicts.emplace_back(pattern);
+    named += "\n  " + pattern;
+  }
   const auto until = std::chrono::steady_clock::now() + kLongWait;
   for (;;) {
     Report report = RunStatus(directory, options);
     const auto lines = LinesOf(report.output);
-    const bool judged = std::any_of(lines.begin(), lines.end(),
-                                    [&](const std::string& line) { return verdict.Matches(line); });
-    if (report.status != status || !judged ||
-        report.output.find("Runtime error") != std::string::npos) {
-      ADD_FAILURE() << "not the verdict and status expected (status " << status << ", "
-                    << VerdictPattern(expected) << "); status " << report.status << ":\n"
+    const bool judged = std::all_of(verdicts.begin(), verdicts.end(), [&](const Pattern& verdict) {
+      return std::any_of(lines.begin(), lines.end(),
+                         [&](const std::string& line) { return verdict.Matches(line); });
+    });
+    const bool cautious = FoundAnUntoldCopy(report) && (report.status & kStaleBit) == 0 &&
+                          report.output.find(": stale: ") == std::string::npos;
+    if (report.output.find("Runtime error") != std::string::npos ||
+        (!cautious && (report.status != status || !judged))) {
+      ADD_FAILURE() << "not the verdicts and status expected (status " << status << named
+                    << "); status " << report.status << ":\n"
                     << report.output;
       return report;
     }
-    if (Matches(report.output, expected)) return report;
+    if (Matches(report.output, expected) && report.status == status) return report;
     if (std::chrono::steady_clock::now() > until) {
       ADD_FAILURE() << "last report, status " << report.status << ":\n" << report.output;
       return report;
@@ -355,9 +393,6 @@ class StatusOfCopiesTest : public testing::Test {
  protected:
   void SetUp() override {
     REQUIRE_OWN_WORLD();
-    if (kProgramEmulated) {
-      GTEST_SKIP() << "copies run inside the emulator, whose own program /proc shows";
-    }
     directory_.Write("cnt.dat", "3\n");
   }
 
@@ -396,6 +431,42 @@ std::vector<std::string> Concatenated(std::vector<std::vector<std::string>> part
   return all;
 }
 
+// The lines of the locks while a copy that reads on holds the main lock: it takes cur.mutex on
+// every pass, so a look may find that held too, by that copy.
+std::vector<std::string> HeldByTheReader(pid_t holder) {
+  return {Optional(kCounterMayBeHeld), HeldBy(holder)};
+}
+
+// The report while the one copy a test started holds the main lock (limit 3, one launch
+// recorded): the copy found, with its role, and nothing called stale.
+std::vector<std::string> HolderFound(pid_t holder,
+                                     const std::string& role = "holds the main lock") {
+  std::vector<std::string> verdicts =
+      role == "holds the main lock"
+          ? HeldByTheReader(holder)
+          : std::vector<std::string>{
+                Optional(kCounterMayBeHeld),
+                "verdict on base\\.mutex: not stale: a copy of the program may hold it"};
+  return Concatenated({{"limit: 3", "count: 2", std::string("cur\\.mutex: (free|") + kHeld + ")",
+                        std::string("base\\.mutex: ") + kHeld},
+                       CopyLines({{holder, role}}),
+                       {kNoneUnexamined, kWholeNamespace, kLocal},
+                       verdicts});
+}
+
+// Polls a process's state letter in /proc/PID/stat until it is state; false at the deadline.
+bool WaitForProcessState(pid_t pid, char state) {
+  const auto until = std::chrono::steady_clock::now() + kLongWait;
+  for (;;) {
+    const std::string record = ReadWholeFile("/proc/" + std::to_string(pid) + "/stat");
+    const auto close = record.rfind(')');
+    if (close != std::string::npos && close + 2 < record.size() && record[close + 2] == state) {
+      return true;
+    }
+    if (std::chrono::steady_clock::now() > until) return false;
+  }
+}
+
 TEST_F(StatusOfCopiesTest, TellsTheHolderOfTheMainLockFromTheQueuedCopy) {
   auto holder = StartHolder();
   auto queued = StartQueued();
@@ -406,61 +477,142 @@ TEST_F(StatusOfCopiesTest, TellsTheHolderOfTheMainLockFromTheQueuedCopy) {
                                std::string("base\\.mutex: ") + kHeld},
                               CopyLines({{holder->pid(), "holds the main lock"},
                                          {queued->pid(), "queued for the main lock"}}),
-                              {kNoneUnexamined, kWholeNamespace, kLocal, kNotStale}}),
+                              {kNoneUnexamined, kWholeNamespace, kLocal},
+                              HeldByTheReader(holder->pid())}),
                 0);
 }
 
-// The holder killed with SIGKILL leaves the main lock (and perhaps the counter lock) behind.
-// With the queued copy still running, waiting for ever, nothing is called stale; once it is
-// gone too, the lock is stale and the report points to the row of what was left.
-TEST_F(StatusOfCopiesTest, ALockLeftByAKilledCopyIsStaleOnlyOnceNoCopyRuns) {
+// The state users meet most: the holder was killed, and copies queued behind it spin for ever.
+// They run without a read, so none of them holds a lock they would read under: --status proves
+// the killed holder's locks stale one by one, and following what it says brings the directory
+// back to running copies.
+TEST_F(StatusOfCopiesTest, LeadsOutOfTheQueueBehindAKilledHolder) {
   auto holder = StartHolder();
   auto queued = StartQueued();
   holder->Signal(SIGKILL);
   ASSERT_TRUE(directory_.Exists("base.mutex"));
-  const bool counterLockLeft = directory_.Exists("cur.mutex");
-  const std::string counterLock =
-      counterLockLeft ? std::string("cur\\.mutex: ") + kHeld : "cur\\.mutex: free";
-  const std::vector<std::string> files = {"limit: 3", "count: 1", counterLock,
-                                          std::string("base\\.mutex: ") + kHeld};
-  // Waiting for a lock no copy holds, the queued copy is not seen doing anything that tells
-  // which lock it waits for.
-  WaitForStatus(
-      directory_,
-      Concatenated({files,
-                    CopyLines({{queued->pid(), "waits for a lock; which one cannot be told"}}),
-                    {kNoneUnexamined, kWholeNamespace, kLocal, kNotStale}}),
-      0);
-
-  queued->Signal(SIGKILL);
-  // Two copies recorded and neither gave its unit back: the count is two below the limit,
-  // which tells neither row of the pair apart.
-  const std::vector<std::string> rows =
-      counterLockLeft ? std::vector<std::string>{Row(kAfterGivingBack), Row(kInsidePass)}
-                      : std::vector<std::string>{Row(kAfterLastRelease), Row(kOutsidePass)};
-  const Report report = RunStatus(directory_);
-  EXPECT_TRUE(Matches(
-      report.output,
-      Concatenated({files, {kNoCopies, kNoneUnexamined, kWholeNamespace, kLocal, kStale}, rows})))
-      << report.output;
-  EXPECT_EQ(report.status, 1);
+  const std::vector<std::string> numbers = {"limit: 3", "count: 1"};
+  const std::vector<std::string> seen = {kNoneUnexamined, kWholeNamespace, kLocal};
+  if (directory_.Exists("cur.mutex")) {
+    // Killed inside a pass: the queued copy spins on base.mutex, or, had it taken it, on
+    // cur.mutex; which, no look can tell, so base.mutex waits for cur.mutex to go. One copy
+    // runs, so at most one unit is out: the count is one too low.
+    WaitForStatus(
+        directory_,
+        Concatenated({numbers,
+                      {std::string("cur\\.mutex: ") + kHeld, std::string("base\\.mutex: ") + kHeld},
+                      CopyLines({{queued->pid(), "waits for a lock; which one cannot be told"}}),
+                      seen,
+                      {kCounterStale,
+                       "verdict on base\\.mutex: cannot tell until the stale cur\\.mutex is "
+                       "removed",
+                       Row(kAfterWrite), Row(kInsidePass), kRemoveCounter,
+                       "then: launch-limiter --status again"}}),
+        kStaleBit | kCannotTellBit);
+    // As both cases say: add 1 to the count, remove cur.mutex, look again.
+    directory_.Write("cur.dat", "2\n");
+    directory_.Remove("cur.mutex");
+  } else {
+    WaitForStatus(directory_,
+                  Concatenated({numbers,
+                                {"cur\\.mutex: free", std::string("base\\.mutex: ") + kHeld},
+                                CopyLines({{queued->pid(), "queued for the main lock"}}),
+                                seen,
+                                {kMainStale, Row(kOutsidePass), kRemoveMain}}),
+                  kStaleBit);
+    // As the case says: give the unit back (the counter lock is free, and no copy reads the
+    // counter without it), then remove base.mutex.
+    ASSERT_TRUE(TakeCounterLock(directory_));
+    directory_.Write("cur.dat", "2\n");
+    directory_.Remove("cur.mutex");
+  }
+  if (directory_.Exists("base.mutex")) {
+    // What is left is the killed holder's base.mutex, with the count right for the queued copy.
+    WaitForStatus(directory_,
+                  Concatenated({{"limit: 3", "count: 2", "cur\\.mutex: free",
+                                 std::string("base\\.mutex: ") + kHeld},
+                                CopyLines({{queued->pid(), "queued for the main lock"}}),
+                                seen,
+                                {kMainStale, Row(kAfterLastRelease), kRemoveMain}}),
+                  kStaleBit);
+    directory_.Remove("base.mutex");
+  }
+  // Running again: the queued copy holds the main lock, and sees the next launch recorded.
+  ASSERT_TRUE(queued->WaitForOutputContaining(M3(2))) << queued->Output();
+  auto next = StartCopy(directory_, OutputKind::Terminal);
+  EXPECT_TRUE(queued->WaitForOutputContaining(M3(1))) << queued->Output();
 }
 
-// A single holder killed: the count is one too low, which names the one matching row.
-TEST_F(StatusOfCopiesTest, ALockLeftByAKilledHolderPointsToItsRow) {
+// A copy killed while it recorded leaves cur.mutex (here the test leaves it, as that copy would)
+// while the holder goes on: the holder spins on it without a read, so cur.mutex is stale, and
+// base.mutex, the live holder's, is never called stale.
+TEST_F(StatusOfCopiesTest, ACounterLockLeftWhileTheHolderLivesIsStaleAndTheMainLockNever) {
   auto holder = StartHolder();
-  holder->Signal(SIGKILL);
+  ASSERT_TRUE(TakeCounterLock(directory_));
+  WaitForStatus(
+      directory_,
+      Concatenated({{"limit: 3", "count: 2", std::string("cur\\.mutex: ") + kHeld,
+                     std::string("base\\.mutex: ") + kHeld},
+                    CopyLines({{holder->pid(), "waits for a lock; which one cannot be told"}}),
+                    {kNoneUnexamined, kWholeNamespace, kLocal, kCounterStale,
+                     "verdict on base\\.mutex: cannot tell until the stale cur\\.mutex is removed",
+                     // The count is right if the holder recorded, one too low if the copy that
+                     // spins has yet to: it cannot tell the cases apart.
+                     Row(kBeforeWrite), Row(kAfterWrite), Row(kAfterGivingBack), Row(kInsidePass),
+                     kRemoveCounter, "then: launch-limiter --status again"}}),
+      kStaleBit | kCannotTellBit);
+  directory_.Remove("cur.mutex");
+  WaitForStatus(directory_, HolderFound(holder->pid()), 0);
+}
+
+// A stopped holder may hold either lock: neither is ever called stale while it is stopped.
+TEST_F(StatusOfCopiesTest, AStoppedHolderKeepsItsLocks) {
+  auto holder = StartHolder();
+  holder->Signal(SIGSTOP);
+  ASSERT_TRUE(WaitForProcessState(holder->pid(), 'T'));
+  const bool counterLockHeld = directory_.Exists("cur.mutex");
+  WaitForStatus(
+      directory_,
+      Concatenated({{"limit: 3", "count: 2",
+                     counterLockHeld ? std::string("cur\\.mutex: ") + kHeld : "cur\\.mutex: free",
+                     std::string("base\\.mutex: ") + kHeld},
+                    CopyLines({{holder->pid(), "is stopped; it may hold a lock"}}),
+                    {kNoneUnexamined, kWholeNamespace, kLocal,
+                     counterLockHeld ? kCounterMayBeHeld : Optional(kCounterMayBeHeld),
+                     "verdict on base\\.mutex: not stale: a copy of the program may hold it"}}),
+      0);
+  holder->Signal(SIGCONT);
+}
+
+// The look after the one holder of a directory of limit 3 was killed: the count is one too low,
+// which names the one matching row of what it left.
+void ExpectAKilledHoldersLocksStale(const ScratchDirectory& directory_) {
   ASSERT_TRUE(directory_.Exists("base.mutex"));
   const bool counterLockLeft = directory_.Exists("cur.mutex");
   const Report report = RunStatus(directory_);
-  EXPECT_TRUE(
-      Matches(report.output,
-              {"limit: 3", "count: 2",
-               counterLockLeft ? std::string("cur\\.mutex: ") + kHeld : "cur\\.mutex: free",
-               std::string("base\\.mutex: ") + kHeld, kNoCopies, kNoneUnexamined, kWholeNamespace,
-               kLocal, kStale, Row(counterLockLeft ? kInsidePass : kOutsidePass)}))
-      << report.output;
-  EXPECT_EQ(report.status, 1);
+  std::vector<std::string> expected = {
+      "limit: 3",
+      "count: 2",
+      counterLockLeft ? std::string("cur\\.mutex: ") + kHeld : "cur\\.mutex: free",
+      std::string("base\\.mutex: ") + kHeld,
+      kNoCopies,
+      kNoneUnexamined,
+      kWholeNamespace,
+      kLocal};
+  if (counterLockLeft) {
+    expected.insert(expected.end(),
+                    {kCounterStale, kMainStale, Row(kInsidePass), kRemoveCounter, kRemoveMain});
+  } else {
+    expected.insert(expected.end(), {kMainStale, Row(kOutsidePass), kRemoveMain});
+  }
+  EXPECT_TRUE(Matches(report.output, expected)) << report.output;
+  EXPECT_EQ(report.status, kStaleBit);
+}
+
+TEST_F(StatusOfCopiesTest, ALockLeftByAKilledHolderPointsToItsRow) {
+  auto holder = StartHolder();
+  holder->Signal(SIGKILL);
+  ExpectAKilledHoldersLocksStale(directory_);
 }
 
 // Another user's copy cannot be examined: without it, a held lock is not called stale.
@@ -470,33 +622,16 @@ TEST_F(StatusOfCopiesTest, AnotherUsersCopyIsCountedNotGuessed) {
   auto holder = StartCopy(directory_, OutputKind::Terminal, ChildOptions{.program = program});
   ASSERT_TRUE(holder->WaitForOutputContaining(M3(2))) << holder->Output();
   const Report report = RunStatus(directory_, ChildOptions{.program = program, .user = kNobody});
-  std::vector<std::string> expected = {"limit: 3",
-                                       "count: 2",
-                                       std::string("cur\\.mutex: (free|") + kHeld + ")",
-                                       std::string("base\\.mutex: ") + kHeld,
-                                       kNoCopies,
-                                       "processes not examined: ([1-9][0-9]*) \\(of other "
-                                       "users: \\1\\)",
-                                       kWholeNamespace,
-                                       kLocal,
-                                       "verdict: cannot tell",
-                                       "reason: not every process could be examined"};
-  // The holder takes the counter lock on every pass, so the look may also see it change.
-  const bool matched = Matches(report.output, expected) ||
-                       (expected.push_back("reason: a lock changed while copies were sought"),
-                        Matches(report.output, expected));
-  EXPECT_TRUE(matched) << report.output;
-  EXPECT_EQ(report.status, 0);
-}
-
-// The report while the one copy a test started holds the main lock (limit 3, one launch
-// recorded): the copy found, with its role, and nothing called stale.
-std::vector<std::string> HolderFound(pid_t holder,
-                                     const std::string& role = "holds the main lock") {
-  return Concatenated({{"limit: 3", "count: 2", std::string("cur\\.mutex: (free|") + kHeld + ")",
-                        std::string("base\\.mutex: ") + kHeld},
-                       CopyLines({{holder, role}}),
-                       {kNoneUnexamined, kWholeNamespace, kLocal, kNotStale}});
+  std::vector<std::string> expected = {
+      "limit: 3", "count: 2", std::string("cur\\.mutex: (free|") + kHeld + ")",
+      std::string("base\\.mutex: ") + kHeld, kNoCopies,
+      "processes not examined: ([1-9][0-9]*) \\(of other users: \\1\\)", kWholeNamespace, kLocal,
+      Optional("verdict on cur\\.mutex: cannot tell"), "verdict on base\\.mutex: cannot tell",
+      "reason: not every process could be examined",
+      // The holder takes the counter lock on every pass, so the look may also see it change.
+      Optional("reason: a lock changed while copies were sought")};
+  EXPECT_TRUE(Matches(report.output, expected)) << report.output;
+  EXPECT_EQ(report.status, kCannotTellBit);
 }
 
 // A copy is known by what it runs, not by the name of its file. An upgrade renames a new
@@ -560,7 +695,9 @@ TEST_F(StatusOfCopiesTest, KeepsACopyWhoseReadCallsCannotBeRead) {
   ScratchDirectory scratch;
   scratch.Write("empty", "");
   WaitForStatus(directory_,
-                HolderFound(holder->pid(), "its read calls cannot be watched \\(error 22\\)"), 0,
+                HolderFound(holder->pid(),
+                            "its read calls cannot be watched \\(error 22\\); it may hold a lock"),
+                0,
                 ChildOptions{.program = "unshare",
                              .arguments = {"--mount", "--propagation", "private", "sh", "-c",
                                            "mount --bind \"$0\" \"/proc/$1/io\" && exec \"$2\" "
@@ -600,8 +737,11 @@ TEST_F(StatusOfCopiesTest, CannotTellWhereProcHidesOtherUsersCopies) {
        std::string("base\\.mutex: ") + kHeld, kNoCopies,
        "processes not examined: (\\d+) \\(of other users: \\1\\)",
        "processes of other users hidden: /proc is mounted hidepid", kWholeNamespace, kLocal,
-       "verdict: cannot tell", "reason: /proc hides processes of other users"},
-      0,
+       Optional("verdict on cur\\.mutex: cannot tell"), "verdict on base\\.mutex: cannot tell",
+       "reason: /proc hides processes of other users",
+       Optional("reason: not every process could be examined"),
+       Optional("reason: a lock changed while copies were sought")},
+      kCannotTellBit,
       ChildOptions{.program = "unshare",
                    .arguments = {"--mount", "--propagation", "private", "sh", "-c",
                                  "mount -t proc -o hidepid=2 proc /proc && exec setpriv "
@@ -624,9 +764,10 @@ TEST_F(StatusTest, CannotTellOutsideTheInitialNamespaceUnlessToldItIsWhole) {
       {"limit: 3", "count: missing, a launch creates it from the limit", "cur\\.mutex: free",
        std::string("base\\.mutex: ") + kHeld, kNoCopies, kNoneUnexamined,
        "process namespace: not the initial one; copies outside it cannot be seen", kLocal,
-       "verdict: cannot tell", "reason: copies outside this process namespace cannot be seen"}))
+       "verdict on base\\.mutex: cannot tell",
+       "reason: copies outside this process namespace cannot be seen"}))
       << report.output;
-  EXPECT_EQ(report.status, 0);
+  EXPECT_EQ(report.status, kCannotTellBit);
 }
 
 // A look from a namespace below the one where the holder runs cannot see it: it never calls the
@@ -645,8 +786,10 @@ TEST_F(StatusOfCopiesTest, NeverCallsStaleALockHeldOutsideItsNamespace) {
       {"limit: 3", "count: 2", std::string("cur\\.mutex: (free|") + kHeld + ")",
        std::string("base\\.mutex: ") + kHeld, kNoCopies, kNoneUnexamined,
        "process namespace: not the initial one; copies outside it cannot be seen", kLocal,
-       "verdict: cannot tell", "reason: copies outside this process namespace cannot be seen"},
-      0, ChildOptions{.program = "unshare", .arguments = arguments});
+       Optional("verdict on cur\\.mutex: cannot tell"), "verdict on base\\.mutex: cannot tell",
+       Optional("reason: a lock changed while copies were sought"),
+       "reason: copies outside this process namespace cannot be seen"},
+      kCannotTellBit, ChildOptions{.program = "unshare", .arguments = arguments});
 }
 
 // A holder killed and not yet reaped is a zombie: it holds nothing, so its lock is stale.
@@ -656,16 +799,7 @@ TEST_F(StatusOfCopiesTest, AZombieHoldsNothing) {
   siginfo_t ended{};
   ASSERT_EQ(waitid(P_PID, holder->pid(), &ended, WEXITED | WNOWAIT), 0);
   ASSERT_TRUE(directory_.Exists("base.mutex"));
-  const bool counterLockLeft = directory_.Exists("cur.mutex");
-  const Report report = RunStatus(directory_);
-  EXPECT_TRUE(
-      Matches(report.output,
-              {"limit: 3", "count: 2",
-               counterLockLeft ? std::string("cur\\.mutex: ") + kHeld : "cur\\.mutex: free",
-               std::string("base\\.mutex: ") + kHeld, kNoCopies, kNoneUnexamined, kWholeNamespace,
-               kLocal, kStale, Row(counterLockLeft ? kInsidePass : kOutsidePass)}))
-      << report.output;
-  EXPECT_EQ(report.status, 1);
+  ExpectAKilledHoldersLocksStale(directory_);
 }
 
 }  // namespace

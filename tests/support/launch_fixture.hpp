@@ -156,20 +156,4 @@ inline bool TakeCounterLock(const ScratchDirectory& directory,
   }
 }
 
-// Of two copies queued for the main lock, the one that takes it over and writes `line` first
-// (both retry, so which one is a matter of timing); null when neither does before the deadline.
-inline ChildProcess* WaitForNextHolder(ChildProcess& first, ChildProcess& second,
-                                       const std::string& line,
-                                       std::chrono::milliseconds deadline = kLongWait) {
-  ChildProcess* next = nullptr;
-  second.WaitForOutput(
-      [&](const std::string& secondOutput) {
-        if (first.Output().find(line) != std::string::npos) next = &first;
-        if (secondOutput.find(line) != std::string::npos) next = &second;
-        return next != nullptr;
-      },
-      deadline);
-  return next;
-}
-
 }  // namespace test_support

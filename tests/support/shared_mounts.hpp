@@ -4,6 +4,7 @@
 // The mount points come from LAUNCH_LIMITER_SHARED_MOUNTS ("MOUNT_A:MOUNT_B"), which
 // scripts/with-shared-directory sets; without it the tests that need them are skipped.
 
+#include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -165,28 +166,14 @@ class SharedDirectory {
   void Remove(Host host, const std::string& name) const {
     if (unlink(PathOf(host, name).c_str()) != 0) ADD_FAILURE() << "cannot remove " << name;
   }
-  // Creates a lock file as a copy of the program would, retrying while it exists; false when the
-  // deadline passes first.
-  bool TakeLock(Host host, const std::string& name, std::chrono::milliseconds deadline) const {
-    const auto until = std::chrono::steady_clock::now() + deadline;
-    for (;;) {
-      const int fd = open(PathOf(host, name).c_str(), O_RDONLY | O_CREAT | O_EXCL, 0700);
-      if (fd >= 0) {
-        close(fd);
-        return true;
-      }
-      if (std::chrono::steady_clock::now() > until) return false;
-    }
-  }
-  // Polls until the file holds exactly `content` read through the given mount.
-  bool WaitForContent(Host host, const std::string& name, const std::string& content,
-                      std::chrono::milliseconds deadline) const {
-    const auto until = std::chrono::steady_clock::now() + deadline;
-    for (;;) {
-      if (Read(host, name) == content) return true;
-      if (std::chrono::steady_clock::now() > until) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));  // polling interval only
-    }
+  // One create of a lock file as a copy of the program makes it: 0 when it took the lock, else
+  // the error (EEXIST while the lock is held). The tests repeat it, as a copy would, in a wait
+  // that also watches their copies.
+  int TryLock(Host host, const std::string& name) const {
+    const int fd = open(PathOf(host, name).c_str(), O_RDONLY | O_CREAT | O_EXCL, 0700);
+    if (fd < 0) return errno;
+    close(fd);
+    return 0;
   }
 
  private:

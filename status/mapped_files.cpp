@@ -1,0 +1,105 @@
+#include "status/mapped_files.hpp"
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <string_view>
+
+#include "names/program_mark.hpp"
+#include "runtime/system_calls.hpp"
+#include "status/text_search.hpp"
+
+namespace status {
+namespace {
+
+// The hexadecimal number at the start of text, up to the first byte that is no hex digit; -1
+// when none stands there.
+std::int64_t HexAt(std::string_view text, std::size_t& at) {
+  std::int64_t value = -1;
+  for (; at < text.size(); ++at) {
+    const char c = text[at];
+    const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    if (digit < 0 || value > (INT64_MAX >> 4)) break;
+    value = (value < 0 ? 0 : value << 4) + digit;
+  }
+  return value;
+}
+
+// The field after the next run of spaces.
+std::size_t NextField(std::string_view line, std::size_t at) {
+  while (at < line.size() && line[at] != ' ') ++at;
+  while (at < line.size() && line[at] == ' ') ++at;
+  return at;
+}
+
+// One line: "start-end perms offset major:minor inode path". The device as fstat gives it (the
+// kernel's encoding of major and minor), the inode, and the path; false for a line that maps no
+// file.
+bool MappedFileOf(std::string_view line, FileIdentity& identity, std::string_view& path) {
+  std::size_t at = NextField(line, NextField(line, NextField(line, 0)));
+  const std::int64_t major = HexAt(line, at);
+  if (major < 0 || at >= line.size() || line[at] != ':') return false;
+  ++at;
+  const std::int64_t minor = HexAt(line, at);
+  at = NextField(line, at);
+  const std::int64_t inode = NumberAt(line, at);
+  at = NextField(line, at);
+  if (minor < 0 || inode <= 0 || at >= line.size() || line[at] != '/') return false;
+  identity.device = static_cast<std::uint64_t>((minor & 0xff) | (major << 8) |
+                                               ((minor & ~std::int64_t{0xff}) << 12));
+  identity.inode = static_cast<std::uint64_t>(inode);
+  path = std::string_view(line.data() + at, line.size() - at);
+  return true;
+}
+
+// Whether the mapped file is the program or carries its mark; looks at the file by its path.
+long IsTheProgram(const FileIdentity& program, const FileIdentity& mapped, std::string_view path) {
+  if (mapped == program) return 1;
+  char name[kPathSize];
+  if (path.size() >= sizeof name) return -ENAMETOOLONG;
+  for (std::size_t at = 0; at < path.size(); ++at) name[at] = path[at];
+  name[path.size()] = 0;
+  FileIdentity found;
+  const long result = IdentityOf(name, found);
+  if (result < 0) return result;
+  // Another file under that name now (a deleted or replaced mapping): it cannot be looked at.
+  if (found != mapped) return -ESTALE;
+  return FileContains(name, names::kHoldingMainLockLine);
+}
+
+}  // namespace
+
+long MapsTheProgram(const FileIdentity& program, std::int32_t pid, const FileIdentity& runs) {
+  const long handle = runtime::os::Open(ProcessFile(pid, "maps").c_str(), O_RDONLY, 0);
+  if (handle < 0) return handle;
+  char bytes[4096];
+  std::size_t kept = 0;
+  FileIdentity last{runs};  // a run of lines of one file is looked at once
+  long found = 0;
+  long read;
+  while (found == 0 && (read = runtime::os::Read(static_cast<int>(handle), bytes + kept,
+                                                 sizeof bytes - kept)) > 0) {
+    const std::size_t length = kept + static_cast<std::size_t>(read);
+    std::size_t start = 0;
+    for (std::size_t end = 0; end < length && found == 0; ++end) {
+      if (bytes[end] != '\n') continue;
+      FileIdentity mapped;
+      std::string_view path;
+      if (MappedFileOf(std::string_view(bytes + start, end - start), mapped, path) &&
+          mapped != last && mapped != runs) {
+        last = mapped;
+        found = IsTheProgram(program, mapped, path);
+      }
+      start = end + 1;
+    }
+    // A line longer than the buffer is a path no look could open anyway.
+    kept = start == 0 && length == sizeof bytes ? 0 : length - start;
+    for (std::size_t at = 0; at < kept; ++at) bytes[at] = bytes[start + at];
+  }
+  runtime::os::Close(static_cast<int>(handle));
+  if (found != 0) return found;
+  return read < 0 ? read : 0;
+}
+
+}  // namespace status
