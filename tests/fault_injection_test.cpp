@@ -360,11 +360,11 @@ INSTANTIATE_TEST_SUITE_P(Calls, SweepTest,
 // --- Closed standard handles ----------------------------------------------------------------
 
 // The copy starts with some of handles 0 to 2 closed (shell redirections). The files it opens
-// never take their place: in the record of its calls, every open of a name but /dev/null (which
-// fills the closed handles, and only those) gives a handle above 2; "cur.dat" holds its number
-// only, and a closed standard output ends the copy with 101, since its progress lines could not
-// be written. The record is strace's, or the emulator's own where the program runs emulated
-// (there only with standard error open).
+// never take their place: in the record of its calls, every open of a file of its directory
+// gives a handle above 2, and /dev/null fills the closed handles, and only those; "cur.dat" holds
+// its number only, and a closed standard output ends the copy with 101, since its progress lines
+// could not be written. The record is strace's, or the emulator's own where the program runs
+// emulated (there only with standard error open).
 struct ClosedCase {
   const char* name;
   const char* closing;  // shell redirections
@@ -438,7 +438,10 @@ TEST_P(ClosedHandlesTest, FilesNeverLandOnAStandardHandle) {
   for (const auto& [name, handle] : OpensOf(calls)) {
     if (name == "/dev/null") {
       filled.push_back(handle);
-    } else {
+    } else if (!name.starts_with('/')) {
+      // The program's own files, in its directory. (A hosted build's loader and sanitizer
+      // runtime open libraries and /proc records by absolute names before the program starts,
+      // and close them again.)
       EXPECT_GT(handle, 2) << name << " opened onto a standard handle\n" << calls;
       limitOpened |= name == "cnt.dat";
     }
