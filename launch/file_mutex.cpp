@@ -35,9 +35,9 @@ template <typename Create>
       runtime::os::Close(static_cast<int>(result));
       return;
     }
-    if (result == -EEXIST) {
+    if (result == runtime::os::ErrorResult(EEXIST)) {
       inFlux = 0;
-    } else if (result != -ENODATA || ++inFlux == kNameInFluxTries) {
+    } else if (result != runtime::os::ErrorResult(ENODATA) || ++inFlux == kNameInFluxTries) {
       runtime::StopOnRunTimeError(runtime::MapOsError(static_cast<int>(-result)));
     }
     // Another copy holds the lock, or is taking it: try again at once.
@@ -47,7 +47,7 @@ template <typename Create>
 // The end of a release by the unlink's result: a lock file already gone counts as released.
 // Inlined into both forms of Unlock, as TakeLock is into Lock.
 [[gnu::always_inline]] inline void StopUnlessReleased(long result) {
-  if (result < 0 && result != -ENOENT) {
+  if (result < 0 && result != runtime::os::ErrorResult(ENOENT)) {
     runtime::StopOnRunTimeError(runtime::MapOsError(static_cast<int>(-result)));
   }
 }

@@ -4,7 +4,7 @@
 #include "runtime/exit_codes.hpp"
 #include "runtime/io_result.hpp"
 #include "runtime/platform/frame_record.hpp"
-#include "runtime/process.hpp"
+#include "runtime/stop_process.hpp"
 
 namespace runtime {
 

@@ -8,10 +8,9 @@ namespace runtime {
 
 std::uint16_t IoResultCode = 0;
 
-std::uint16_t MapOsError(int nativeNumber) {
-  // From here on every number is Linux's, and the names are sorted by their Linux numbers.
-  const int number = LinuxErrorNumber(nativeNumber);
-  switch (number) {
+std::uint16_t MapOsError(int linuxNumber) {
+  // The names are sorted by their Linux numbers.
+  switch (linuxNumber) {
     case 0:
       return 0;
     case LinuxNumberOf(ENOENT):
@@ -42,7 +41,7 @@ std::uint16_t MapOsError(int nativeNumber) {
       return kInvalidArgument;
     default:
       // Linux numbers all lie below 256, so the code is also the exit status.
-      return static_cast<std::uint16_t>(number);
+      return static_cast<std::uint16_t>(linuxNumber);
   }
 }
 

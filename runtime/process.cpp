@@ -6,6 +6,7 @@
 #include "runtime/failure.hpp"
 #include "runtime/fault_handler.hpp"
 #include "runtime/io_result.hpp"
+#include "runtime/platform/frame_record.hpp"
 #include "runtime/standard_files.hpp"
 #include "runtime/system_calls.hpp"
 
@@ -20,6 +21,20 @@ namespace {
 bool Ending = false;
 
 }  // namespace
+
+// The routine runs at the end of the frame chain: ProcessEntry never returns, and the return
+// address in its own frame record is made 0 before the call, where every backtrace ends (the
+// report's last frame is the return into ProcessEntry). Left out of AddressSanitizer's checks, as
+// the frame walk is: it writes into a frame record.
+__attribute__((no_sanitize("address"))) void ProcessEntry(int argumentCount, char** arguments,
+                                                          char** environment, void (*routine)()) {
+  StartValues = {argumentCount, arguments, environment};
+  StartUp();
+  platform::ReturnAddressWord(platform::FrameOf(__builtin_frame_address(0)), platform::CodeHere()) =
+      0;
+  routine();
+  ExitSequence();
+}
 
 void StartUp() {
   InstallFaultHandlers();

@@ -1,8 +1,10 @@
 #pragma once
 
-// Start-up and the end of the process.
+// Start-up and the end of the process: the entry that runs the program's routine between them.
 
 #include <cstdint>
+
+#include "runtime/stop_process.hpp"
 
 namespace runtime {
 
@@ -26,10 +28,5 @@ void StartUp();
 // ends the process with ExitStatus.
 [[noreturn]] void ExitSequence();
 }
-
-// 0 at start; written only by StopProcess.
-extern std::int32_t ExitStatus;
-
-[[noreturn]] void StopProcess(std::int32_t code);
 
 }  // namespace runtime

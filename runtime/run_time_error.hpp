@@ -15,8 +15,8 @@ struct RunTimeError {
   StackFrame Frame;      // where the backtrace starts
 };
 
-// The most recent run-time error. Written only by HandleRunTimeError, except that a completed
-// catch-all handler sets Location back to none.
+// The most recent run-time error. Written where an error is recorded, by HandleRunTimeError and
+// StopOnRunTimeError, and by a completed catch-all handler, which sets Location back to none.
 extern RunTimeError LastRunTimeError;
 
 }  // namespace runtime

@@ -4,7 +4,6 @@
 #include <sys/syscall.h>
 #include <time.h>
 
-#include <cerrno>
 #include <type_traits>
 
 #include "file_status.hpp"
@@ -41,7 +40,8 @@ long Through(Entry entry, Arguments... arguments) {
 
 template <SystemCallName call, typename... Arguments>
 long Make(Arguments... arguments) {
-  return Through<call>([](auto... words) { return platform::SystemCall(words...); }, arguments...);
+  return FromKernel(
+      Through<call>([](auto... words) { return platform::SystemCall(words...); }, arguments...));
 }
 
 // The call, made again at once while it fails with EINTR (and, for reads and writes, EAGAIN).
@@ -50,7 +50,7 @@ long Repeated(bool againWhenBusy, Arguments... arguments) {
   long result;
   do {
     result = Make<call>(arguments...);
-  } while (result == -EINTR || (againWhenBusy && result == -EAGAIN));
+  } while (result == ErrorResult(EINTR) || (againWhenBusy && result == ErrorResult(EAGAIN)));
   return result;
 }
 
@@ -84,8 +84,8 @@ long RepeatedRecordingSuccess(volatile bool& succeeded, Arguments... arguments) 
   };
   long result;
   do {
-    result = Through<call>(recorded, arguments...);
-  } while (result == -EINTR);
+    result = FromKernel(Through<call>(recorded, arguments...));
+  } while (result == ErrorResult(EINTR));
   return result;
 }
 
@@ -100,6 +100,13 @@ std::uint64_t DeviceOf(const Record& status) {
 }
 
 }  // namespace
+
+long FromKernel(long answer) {
+  // The kernel's failures are the answers from -4095 to -1.
+  constexpr long kLowestFailure = -4095;
+  if (kNativeNumbersAreLinux || answer >= 0 || answer < kLowestFailure) return answer;
+  return -LinuxErrorNumber(static_cast<int>(-answer));
+}
 
 long Open(const char* name, int flags, int permissions) {
   return Repeated<platform::kOpenCall>(kWhileInterrupted, Address(name),
@@ -145,7 +152,7 @@ long Readlinkat(int directory, const char* name, char* text, std::size_t size) {
 
 long Fstat(int handle, FileStatus& status) {
   platform::KernelFileStatus kernel;
-  const long result = platform::FileStatusCall(handle, kernel);
+  const long result = FromKernel(platform::FileStatusCall(handle, kernel));
   if (result >= 0) {
     status.device = DeviceOf(kernel);
     status.inode = platform::InodeOf(kernel);
@@ -159,7 +166,7 @@ long Fstat(int handle, FileStatus& status) {
 
 long Fstatfs(int handle, std::uint32_t& type) {
   platform::KernelFileSystemStatus kernel;
-  const long result = platform::FileSystemStatusCall(handle, kernel);
+  const long result = FromKernel(platform::FileSystemStatusCall(handle, kernel));
   // The magic numbers are 32 bits wide, also where the field is a long.
   if (result >= 0) type = static_cast<std::uint32_t>(kernel.type);
   return result;
@@ -175,7 +182,7 @@ constexpr long kClockGettime64 = platform::kClockGettimeCall.number;
 static_assert(sizeof(TimeValue) == 16);
 
 long ClockGettime(int clock, TimeValue& time) {
-  return platform::SystemCall(kClockGettime64, clock, reinterpret_cast<long>(&time));
+  return FromKernel(platform::SystemCall(kClockGettime64, clock, reinterpret_cast<long>(&time)));
 }
 
 long PollNow(pollfd* handles, unsigned long count) {

@@ -1,7 +1,9 @@
 #pragma once
 
 // Each Linux call the program makes, wrapped once. Results are the call's own result, or the
-// negated error number on failure. The repetitions of interrupted calls live here.
+// negated error number on failure: Linux's number on every processor, also where the kernel
+// numbers its errors otherwise (MIPS), so that every caller sees one number for one failure.
+// The repetitions of interrupted calls live here.
 
 #include <poll.h>
 #include <signal.h>
@@ -9,7 +11,18 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "runtime/linux_error_numbers.hpp"
+
 namespace runtime::os {
+
+// The result a call gives for the error of this processor's name (ENOENT, ...).
+constexpr long ErrorResult(int name) {
+  return -LinuxNumberOf(name);
+}
+
+// A kernel's answer as the calls give it: a failure's number made Linux's, anything else as it
+// is. The one place where this processor's error numbers are translated.
+long FromKernel(long answer);
 
 // open (openat where the processor has no open), repeated while it fails with EINTR.
 // O_LARGEFILE is added to every open.

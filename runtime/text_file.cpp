@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "runtime/byte_reader.hpp"
 #include "runtime/io_result.hpp"
 #include "runtime/system_calls.hpp"
 
@@ -13,7 +12,6 @@ namespace runtime {
 namespace {
 
 constexpr char kLineFeed = 10;
-constexpr char kCarriageReturn = 13;
 constexpr int kCreatedFilePermissions = 0666;
 
 bool IsOpen(const TextFile& file) {
@@ -249,27 +247,6 @@ void WriteOutBuffer(TextFile& file) {
 void CloseHandle(TextFile& file) {
   os::Close(file.handle);  // a failing close is ignored
   file.handle = -1;
-}
-
-void SkipRestOfLine(TextFile& file) {
-  if (!StartRead(file)) return;
-  ByteReader reader(file);
-  for (;;) {
-    const int byte = reader.Peek();
-    if (byte == kEndOfData) return;
-    reader.Consume();
-    if (byte == kLineFeed) return;
-    if (byte == kCarriageReturn) {
-      if (reader.Peek() == kLineFeed) reader.Consume();
-      return;
-    }
-  }
-}
-
-void WriteLineEnd(TextFile& file) {
-  if (!StartWrite(file)) return;
-  AppendBytes(file, reinterpret_cast<const char*>(file.lineEnd + 1), file.lineEnd[0]);
-  if (file.onFlush != nullptr) file.onFlush(file);
 }
 
 }  // namespace runtime

@@ -40,8 +40,9 @@ struct TextFile {
   char buffer[kTextBufferSize];
 };
 
-// Operations. None returns an error: each leaves its outcome in IoResultCode, and all but
-// Bind do nothing while a code is pending.
+// Operations. None returns an error: each leaves its outcome in IoResultCode. While a code is
+// pending, the operations on an open record do nothing; Bind, SetUpStandardFile, IsTerminal and
+// the hooks do not look at it (a hook runs only inside an operation that has).
 void Bind(TextFile& file, std::string_view name);
 void OpenForReading(TextFile& file);
 void OpenForWriting(TextFile& file);
@@ -53,10 +54,6 @@ void OpenForOverwriting(TextFile& file);
 void Truncate(TextFile& file);
 void Close(TextFile& file);
 void WriteText(TextFile& file, std::string_view text, std::int32_t width);
-// Consumes the rest of the current line and its line end: LF, CR LF, CR, or the end of data.
-void SkipRestOfLine(TextFile& file);
-// Appends the record's line end, then runs its flush hook if it has one.
-void WriteLineEnd(TextFile& file);
 void Flush(TextFile& file);
 
 // Primitives for the number operations and the exit sequence.

@@ -9,6 +9,9 @@
 namespace runtime {
 namespace {
 
+constexpr int kLineFeed = 10;
+constexpr int kCarriageReturn = 13;
+
 bool IsBlank(int byte) {
   return byte >= 0 && byte <= 32;
 }
@@ -43,6 +46,27 @@ void WriteWholeNumber(TextFile& file, std::int32_t value, std::int32_t width) {
   char text[kMaxNumberTextLength];
   const int length = FormatWholeNumber(value, text);
   WriteText(file, std::string_view(text, length), width);
+}
+
+void SkipRestOfLine(TextFile& file) {
+  if (!StartRead(file)) return;
+  ByteReader reader(file);
+  for (;;) {
+    const int byte = reader.Peek();
+    if (byte == kEndOfData) return;
+    reader.Consume();
+    if (byte == kLineFeed) return;
+    if (byte == kCarriageReturn) {
+      if (reader.Peek() == kLineFeed) reader.Consume();
+      return;
+    }
+  }
+}
+
+void WriteLineEnd(TextFile& file) {
+  if (!StartWrite(file)) return;
+  AppendBytes(file, reinterpret_cast<const char*>(file.lineEnd + 1), file.lineEnd[0]);
+  if (file.onFlush != nullptr) file.onFlush(file);
 }
 
 }  // namespace runtime

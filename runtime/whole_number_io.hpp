@@ -1,7 +1,8 @@
 #pragma once
 
-// Whole numbers on text files. Like every text-file operation these report trouble only through
-// IoResultCode and do nothing while a code is pending.
+// Whole numbers on text files, a number a line: the number, the rest of its line, the line end.
+// Like every text-file operation these report trouble only through IoResultCode and do nothing
+// while a code is pending.
 
 #include <cstdint>
 
@@ -14,5 +15,9 @@ namespace runtime {
 void ReadWholeNumber(TextFile& file, std::int32_t& destination);
 // The decimal form, after blanks up to width.
 void WriteWholeNumber(TextFile& file, std::int32_t value, std::int32_t width);
+// Consumes the rest of the current line and its line end: LF, CR LF, CR, or the end of data.
+void SkipRestOfLine(TextFile& file);
+// Appends the record's line end, then runs its flush hook if it has one.
+void WriteLineEnd(TextFile& file);
 
 }  // namespace runtime

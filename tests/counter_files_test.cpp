@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <ostream>
 
@@ -147,6 +149,28 @@ TEST(LinkedFilesTest, AreReadAndRewrittenThroughTheLinks) {
   for (const char* name : {"cnt.dat", "cur.dat"}) {
     EXPECT_TRUE(std::filesystem::is_symlink(directory.PathOf(name))) << name;
   }
+}
+
+// A counter file past 2 GiB (its number, then a hole to 3 GiB) is read and rewritten in place like
+// any other, cut back to the program's form. A 32-bit processor's open must ask for large files:
+// without O_LARGEFILE (its own number there) the open fails with EOVERFLOW, 75.
+TEST(LargeCounterTest, PastTwoGiBIsReadAndRewritten) {
+  constexpr off_t kThreeGiB = off_t{3} << 30;
+  ScratchDirectory directory;
+  directory.Write("cnt.dat", "9\n");
+  directory.Write("cur.dat", "1\n");
+  if (truncate(directory.PathOf("cur.dat").c_str(), kThreeGiB) != 0) {
+    GTEST_SKIP() << "the scratch directory's file system holds no 3 GiB file: "
+                 << std::strerror(errno);
+  }
+  auto copy = StartCopy(directory, OutputKind::File);
+  const auto ending = copy->Wait(kLongWait);
+  ASSERT_TRUE(ending);
+  EXPECT_TRUE(ending->exited);
+  EXPECT_EQ(ending->exitStatus, 0) << copy->Output();
+  EXPECT_EQ(copy->Output(), ShortRun(1));
+  ASSERT_EQ(std::filesystem::file_size(directory.PathOf("cur.dat")), 2u);
+  EXPECT_EQ(directory.Read("cur.dat"), "1\n");
 }
 
 // A limit or counter file that is a loop of symbolic links stops the copy with ELOOP's Linux

@@ -13,6 +13,8 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -358,11 +360,15 @@ INSTANTIATE_TEST_SUITE_P(Calls, SweepTest,
 // --- Closed standard handles ----------------------------------------------------------------
 
 // The copy starts with some of handles 0 to 2 closed (shell redirections). The files it opens
-// never take their place: "cur.dat" holds its number only, and a closed standard output ends the
-// copy with 101, since its progress lines could not be written.
+// never take their place: in the record of its calls, every open of a file of its directory
+// gives a handle above 2, and /dev/null fills the closed handles, and only those; "cur.dat" holds
+// its number only, and a closed standard output ends the copy with 101, since its progress lines
+// could not be written. The record is strace's, or the emulator's own where the program runs
+// emulated (there only with standard error open).
 struct ClosedCase {
   const char* name;
   const char* closing;  // shell redirections
+  std::vector<int> closed;
   int status;
 };
 
@@ -372,15 +378,37 @@ void PrintTo(const ClosedCase& param, std::ostream* out) {
 
 class ClosedHandlesTest : public testing::TestWithParam<ClosedCase> {};
 
+// The successful opens of a record of calls (strace's or qemu's): the name, the handle.
+std::vector<std::pair<std::string, int>> OpensOf(const std::string& record) {
+  static const std::regex open(R"re(\bopen(at)?\((AT_FDCWD, ?)?"([^"]*)".*\) += (\d+))re");
+  std::vector<std::pair<std::string, int>> opens;
+  std::istringstream lines(record);
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch match;
+    if (std::regex_search(line, match, open)) opens.emplace_back(match[3], std::stoi(match[4]));
+  }
+  return opens;
+}
+
 TEST_P(ClosedHandlesTest, FilesNeverLandOnAStandardHandle) {
   const auto& param = GetParam();
   ScratchDirectory directory;
   Prepare(directory, "1\n", nullptr);
-  auto copy =
-      StartCopy(directory, OutputKind::File,
-                ChildOptions{.program = "/bin/sh",
-                             .arguments = {"-c", std::string("exec \"$0\" ") + param.closing,
-                                           LAUNCH_LIMITER_PROGRAM}});
+  ChildOptions options{.program = "/bin/sh"};
+  // The emulator writes its record of the program's calls to its standard error, where that is
+  // open: any file of its own would take the place of a closed handle.
+  const bool emulatorRecords =
+      kProgramEmulated && !param.closed.empty() && param.closed.back() != 2;
+  if (kProgramEmulated) {
+    options.arguments = {
+        "-c", std::string(emulatorRecords ? "QEMU_STRACE=1 " : "") + "exec \"$0\" " + param.closing,
+        LAUNCH_LIMITER_PROGRAM};
+  } else {
+    // strace has its record open before the shell closes the handles; it follows the exec.
+    options.traceOptions = {"-f", "-e", "trace=open,openat", "-e", "signal=none"};
+    options.arguments = {"-c", std::string("exec \"$0\" ") + param.closing, LAUNCH_LIMITER_PROGRAM};
+  }
+  auto copy = StartCopy(directory, OutputKind::File, options);
   const auto ending = copy->Wait(kLongWait);
   ASSERT_TRUE(ending);
   EXPECT_TRUE(ending->exited);
@@ -391,15 +419,53 @@ TEST_P(ClosedHandlesTest, FilesNeverLandOnAStandardHandle) {
   EXPECT_EQ(directory.Read("cur.dat"), "1\n");
   EXPECT_FALSE(directory.Exists("cur.mutex"));
   EXPECT_FALSE(directory.Exists("base.mutex"));
+
+  if (kProgramEmulated && !emulatorRecords) {
+    GTEST_SKIP() << "under the emulator no record of the calls without a standard error";
+  }
+  std::string calls;
+  if (kProgramEmulated) {
+    calls = copy->ErrorOutput();
+  } else {
+    // The program's calls: those after the shell's exec of it.
+    for (const std::string& line : copy->TracedCalls()) {
+      if (line.find("execve(") != std::string::npos) calls.clear();
+      calls += line + "\n";
+    }
+  }
+  std::vector<int> filled;
+  bool limitOpened = false;
+  for (const auto& [name, handle] : OpensOf(calls)) {
+    if (name == "/dev/null") {
+      filled.push_back(handle);
+    } else if (!name.starts_with('/')) {
+      // The program's own files, in its directory. (A hosted build's loader and sanitizer
+      // runtime open libraries and /proc records by absolute names before the program starts,
+      // and close them again.)
+      EXPECT_GT(handle, 2) << name << " opened onto a standard handle\n" << calls;
+      limitOpened |= name == "cnt.dat";
+    }
+  }
+  EXPECT_TRUE(limitOpened) << "no open of cnt.dat in the record\n" << calls;
+  // Natively exactly the closed handles are filled; under the emulator some may hold its own
+  // files already.
+  for (int handle : filled) {
+    EXPECT_NE(std::find(param.closed.begin(), param.closed.end(), handle), param.closed.end())
+        << "/dev/null onto the open handle " << handle << "\n"
+        << calls;
+  }
+  if (!kProgramEmulated) {
+    EXPECT_EQ(filled, param.closed) << calls;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Handles, ClosedHandlesTest,
-                         testing::Values(ClosedCase{"Input", "<&-", 0},
-                                         ClosedCase{"Output", ">&-", 101},
-                                         ClosedCase{"Error", "2>&-", 0},
-                                         ClosedCase{"InputAndOutput", "<&- >&-", 101},
-                                         ClosedCase{"InputAndError", "<&- 2>&-", 0},
-                                         ClosedCase{"All", "<&- >&- 2>&-", 101}),
+                         testing::Values(ClosedCase{"Input", "<&-", {0}, 0},
+                                         ClosedCase{"Output", ">&-", {1}, 101},
+                                         ClosedCase{"Error", "2>&-", {2}, 0},
+                                         ClosedCase{"InputAndOutput", "<&- >&-", {0, 1}, 101},
+                                         ClosedCase{"InputAndError", "<&- 2>&-", {0, 2}, 0},
+                                         ClosedCase{"All", "<&- >&- 2>&-", {0, 1, 2}, 101}),
                          kCaseName);
 
 // --- Locks held by others ---------------------------------------------------------------------

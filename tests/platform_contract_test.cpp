@@ -7,8 +7,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <ostream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +22,7 @@
 #include "tests/support/pattern.hpp"
 #include "tests/support/probe_skips.hpp"
 #include "tests/support/program_runs.hpp"
+#include "tests/support/scratch_directory.hpp"
 
 namespace {
 
@@ -172,26 +177,78 @@ TEST(FaultTest, FaultAfterAFaultInTheBacktraceWalkGivesItsCode) {
   EXPECT_EQ(report.location, location);
 }
 
-// The code of each failure, named by the probe processor's own error numbers, is its Linux
-// number (or the code that names it) on every processor: MIPS numbers ELOOP 90 and EDQUOT 1133.
-TEST(ErrorCodeTest, EveryProcessorGivesTheLinuxCodes) {
-  const Finished run = RunProgram(RUNTIME_PROBE_PROGRAM, {"error-codes"}, OutputKind::Pipe);
+// The host's Linux error numbers by name, from the kernel's own headers, and which names are
+// aliases of another (EWOULDBLOCK): what the probe's translation table is held to, whatever the
+// processor.
+struct HostErrors {
+  std::map<std::string, int> numbers;
+  std::set<std::string> aliases;
+};
+
+HostErrors HostErrorNumbers() {
+  HostErrors host;
+  for (const char* header :
+       {"/usr/include/asm-generic/errno-base.h", "/usr/include/asm-generic/errno.h"}) {
+    std::ifstream in(header);
+    EXPECT_TRUE(in) << "cannot read " << header;
+    std::string word, name, value;
+    for (std::string line; std::getline(in, line);) {
+      std::istringstream fields(line);
+      if (!(fields >> word >> name >> value) || word != "#define" || !name.starts_with('E')) {
+        continue;
+      }
+      if (value[0] == 'E') {
+        host.numbers[name] = host.numbers.at(value);
+        host.aliases.insert(name);
+      } else {
+        host.numbers[name] = std::stoi(value);
+      }
+    }
+  }
+  return host;
+}
+
+// Every error of the probe processor's translation table gives its Linux number through the
+// system-call wrappers, as the host's headers have it (MIPS numbers ELOOP 90 and ENOTCONN 134),
+// and every error of the host's headers is in the table (an alias may be left out where it is
+// its name's number everywhere, as EWOULDBLOCK is; MIPS's EDEADLOCK is not its EDEADLK). The code of a failure is that number,
+// or the code that names it. Real calls give the Linux numbers too.
+TEST(ErrorCodeTest, EveryProcessorGivesTheLinuxNumbers) {
+  const auto [host, aliases] = HostErrorNumbers();
+  ASSERT_GT(host.size(), 100u);
+  const std::map<std::string, int> namedCodes = {
+      {"ENOENT", 2},   {"ENAMETOOLONG", 3}, {"ENFILE", 4},   {"EMFILE", 4},    {"EACCES", 5},
+      {"EEXIST", 5},   {"EISDIR", 5},       {"EROFS", 5},    {"ENOTEMPTY", 5}, {"EBADF", 6},
+      {"EINTR", 101},  {"EIO", 101},        {"EAGAIN", 101}, {"ENOSPC", 101},  {"EPIPE", 101},
+      {"ENOMEM", 217}, {"EFAULT", 217},     {"EINVAL", 218}};
+  test_support::ScratchDirectory directory;
+  std::filesystem::create_symlink("loop", directory.PathOf("loop"));
+  const Finished run = RunProgram(RUNTIME_PROBE_PROGRAM, {"error-codes", directory.PathOf("loop")},
+                                  OutputKind::Pipe);
   ExpectExitStatus(run, 0);
-  EXPECT_EQ(run.output,
-            "ENOENT 2\n"
-            "ENAMETOOLONG 3\n"
-            "ENOTEMPTY 5\n"
-            "EAGAIN 101\n"
-            "EINVAL 218\n"
-            "ELOOP 40\n"
-            "ENOTDIR 20\n"
-            "ETXTBSY 26\n"
-            "EDQUOT 122\n"
-            "EMLINK 31\n"
-            "ENOTSUP 95\n"
-            "EDEADLOCK 35\n"
-            "ESTALE 116\n"
-            "EHWPOISON 133\n");
+  std::map<std::string, int> seen;
+  std::istringstream lines(run.output);
+  for (std::string line; std::getline(lines, line) && line.starts_with('E');) {
+    SCOPED_TRACE(line);
+    std::istringstream fields(line);
+    std::string name;
+    int number = 0, code = 0;
+    ASSERT_TRUE(fields >> name >> number >> code);
+    ASSERT_TRUE(host.contains(name)) << "not an error name of Linux";
+    EXPECT_EQ(number, host.at(name));
+    EXPECT_EQ(code, namedCodes.contains(name) ? namedCodes.at(name) : host.at(name));
+    seen[name] = number;
+  }
+  for (const auto& [name, number] : host) {
+    EXPECT_TRUE(seen.contains(name) || aliases.contains(name)) << name << " missing";
+  }
+  EXPECT_NE(run.output.find("open of a link loop: -" + std::to_string(host.at("ELOOP")) + "\n"),
+            std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("open of a name too long: -" + std::to_string(host.at("ENAMETOOLONG")) +
+                            "\n"),
+            std::string::npos)
+      << run.output;
 }
 
 // A fault with the stack pointer at each word offset within 64 bytes, outside every block: the

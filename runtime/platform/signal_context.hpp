@@ -5,17 +5,9 @@
 
 #include <cstdint>
 
-namespace runtime::platform {
+#include "runtime/platform/floating_point_fault.hpp"
 
-// What the processor saved about the cause of a SIGFPE. A division by zero also stands for
-// "nothing tells more": an integer division by zero, or a signal sent from outside.
-enum class FloatingPointFault {
-  kDivisionByZero,
-  kInvalidOperation,
-  kOverflow,
-  kUnderflow,
-  kDenormalOperand,
-};
+namespace runtime::platform {
 
 // The cause of the SIGFPE whose context this is, as the processor's saved state tells it (the
 // x87 status word on x86; nothing elsewhere, where floating-point exceptions do not trap). Clears

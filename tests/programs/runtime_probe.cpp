@@ -5,7 +5,6 @@
 
 #include <fcntl.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -558,28 +557,54 @@ void MemoryRoutines() {
   Check(CompareBytes(low, high, 4) < 0, "memcmp of a lower byte");
   Check(CompareBytes(high, low, 4) > 0, "memcmp of a higher byte (unsigned)");
   Check(TextLength("") == 0 && TextLength("abc") == 3, "strlen");
+  // Copies of whole words and their tails, at every alignment of source and target, and a move to
+  // a lower place that overlaps by less than a word: every byte lands, none beside.
+  char source[48];
+  for (std::size_t at = 0; at < sizeof source; ++at) source[at] = static_cast<char>('A' + at);
+  for (std::size_t shift = 0; shift < 8; ++shift) {
+    for (std::size_t count : {7, 8, 9, 17, 40}) {
+      char target[48];
+      SetBytes(target, '.', sizeof target);
+      CopyBytes(target + shift, source + 7 - shift, count);
+      bool whole = true;
+      for (std::size_t at = 0; at < sizeof target; ++at) {
+        const bool inside = at >= shift && at < shift + count;
+        whole &= target[at] == (inside ? source[at + 7 - 2 * shift] : '.');
+      }
+      Check(whole, "memcpy of words at an alignment");
+    }
+  }
+  for (std::size_t distance = 1; distance < 10; ++distance) {
+    char bytes48[48];
+    CopyBytes(bytes48, source, sizeof bytes48);
+    MoveBytes(bytes48, bytes48 + distance, 32);
+    Check(std::string_view(bytes48, 32) == std::string_view(source + distance, 32) &&
+              std::string_view(bytes48 + 32, 16) == std::string_view(source + 32, 16),
+          "memmove to a lower place overlapping by less than a word");
+  }
   WriteLine("memory routines checked");
 }
 
-// The code of each failure, given to the mapping by this processor's own error numbers: the same
-// on every processor.
+// Every error of the translation table, by name: the number the system-call wrappers give for
+// this processor's own number, and the code of a failure with it; then what real failing calls
+// give, an open of the link loop that the argument names and of a name too long.
 void ErrorCodes() {
-  constexpr struct {
-    std::string_view name;
-    int number;
-  } kErrors[] = {
-      {"ENOENT", ENOENT},       {"ENAMETOOLONG", ENAMETOOLONG},
-      {"ENOTEMPTY", ENOTEMPTY}, {"EAGAIN", EAGAIN},
-      {"EINVAL", EINVAL},       {"ELOOP", ELOOP},
-      {"ENOTDIR", ENOTDIR},     {"ETXTBSY", ETXTBSY},
-      {"EDQUOT", EDQUOT},       {"EMLINK", EMLINK},
-      {"ENOTSUP", ENOTSUP},     {"EDEADLOCK", EDEADLOCK},
-      {"ESTALE", ESTALE},       {"EHWPOISON", EHWPOISON},
-  };
-  for (const auto& error : kErrors) {
+  for (const runtime::ErrorNumberPair& error : runtime::kLinuxErrorNumbers) {
+    const long number = -runtime::os::FromKernel(-long{error.native});
     IoChecked(runtime::WriteText(StandardOutput, error.name, 0));
-    WriteNumberLine(" ", runtime::MapOsError(error.number));
+    IoChecked(runtime::WriteText(StandardOutput, " ", 0));
+    IoChecked(runtime::WriteWholeNumber(StandardOutput, static_cast<std::int32_t>(number), 0));
+    WriteNumberLine(" ", runtime::MapOsError(static_cast<int>(number)));
   }
+  const char* loop = ScenarioArgument(0);
+  if (loop == nullptr) return;
+  WriteNumberLine("open of a link loop: ",
+                  static_cast<std::int32_t>(runtime::os::Open(loop, O_RDONLY, 0)));
+  char tooLong[300];
+  std::memset(tooLong, 'n', sizeof tooLong - 1);
+  tooLong[sizeof tooLong - 1] = 0;
+  WriteNumberLine("open of a name too long: ",
+                  static_cast<std::int32_t>(runtime::os::Open(tooLong, O_RDONLY, 0)));
 }
 
 // The --status reader of /proc records, on this processor: read counts past 2^31 (a holder's

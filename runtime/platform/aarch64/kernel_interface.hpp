@@ -1,16 +1,7 @@
 #pragma once
 
-// What the kernel of aarch64 expects beyond the call numbers: as the default
-// (runtime/platform/generic/kernel_interface.hpp) but for its O_LARGEFILE. 32-bit ARM includes
-// this.
+// The kernel of aarch64 differs from the default only in its O_LARGEFILE.
 
-#include "runtime/platform/system_call_name.hpp"
+#define KERNEL_LARGE_FILE 0400000
 
-namespace runtime::platform {
-
-inline constexpr int kLargeFile = 0400000;
-inline constexpr bool kSignalRestorerTaken = true;
-inline constexpr CallForm kSignalActionForm = CallForm::Direct;
-inline constexpr CallForm kSignalMaskForm = CallForm::Direct;
-
-}  // namespace runtime::platform
+#include "runtime/platform/generic/kernel_interface.hpp"

@@ -1,7 +1,5 @@
-// SaveResumePoint and ResumeAt on aarch64 (runtime/platform/resume_point.hpp); the layout of a
-// point: resume_point_layout.h.
-//
-// Layout of a point: resume_point_layout.h (x30 and the stack pointer as one pair).
+// SaveResumePoint and ResumeAt on aarch64 (runtime/platform/resume_point.hpp).
+// The layout of a point: resume_point_layout.h (x30 and the stack pointer as one pair).
 
 #include "runtime/platform/assembly.h"
 #include "resume_point_layout.h"

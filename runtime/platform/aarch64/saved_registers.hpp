@@ -5,8 +5,6 @@
 
 #include <sys/ucontext.h>
 
-#include "runtime/platform/signal_context.hpp"
-
 namespace runtime::platform {
 
 using SavedRegister = unsigned long long;

@@ -9,6 +9,6 @@
 #define SYSTEM_CALL_ARGUMENT_REGISTER_2 "x1"
 #define SYSTEM_CALL_ARGUMENT_REGISTER_3 "x2"
 #define SYSTEM_CALL_ARGUMENT_REGISTER_4 "x3"
-// The fifth and sixth arguments, which only the probe's mmap takes.
+// The fifth and sixth arguments, for the calls that take them.
 #define SYSTEM_CALL_ARGUMENT_REGISTER_5 "x4"
 #define SYSTEM_CALL_ARGUMENT_REGISTER_6 "x5"

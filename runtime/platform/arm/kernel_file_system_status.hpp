@@ -1,5 +1,5 @@
 #pragma once
 
-// The kernel's fstatfs64 record of the EABI is packed to 4-byte alignment, as i386's is.
+// The kernel's fstatfs64 record of the EABI: packed to 4-byte alignment, as on i386.
 
-#include "runtime/platform/i386/kernel_file_system_status.hpp"
+#include "runtime/platform/generic/statfs64_record.hpp"

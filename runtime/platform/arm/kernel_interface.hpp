@@ -1,7 +1,8 @@
 #pragma once
 
-// The kernel of 32-bit ARM expects what aarch64's does beyond the call numbers: the default's
-// (runtime/platform/generic/kernel_interface.hpp) but for its O_LARGEFILE, 0400000 on both, not
-// x86's 0100000, which is O_NOFOLLOW here.
+// The kernel of 32-bit ARM differs from the default only in its O_LARGEFILE, 0400000 (as on
+// aarch64): x86's 0100000 is O_NOFOLLOW here.
 
-#include "runtime/platform/aarch64/kernel_interface.hpp"
+#define KERNEL_LARGE_FILE 0400000
+
+#include "runtime/platform/generic/kernel_interface.hpp"

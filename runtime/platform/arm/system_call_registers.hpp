@@ -14,6 +14,6 @@
 #define SYSTEM_CALL_ARGUMENT_REGISTER_2 "r1"
 #define SYSTEM_CALL_ARGUMENT_REGISTER_3 "r2"
 #define SYSTEM_CALL_ARGUMENT_REGISTER_4 "r3"
-// The fifth and sixth arguments, which only the probe's mmap takes.
+// The fifth and sixth arguments, for the calls that take them.
 #define SYSTEM_CALL_ARGUMENT_REGISTER_5 "r4"
 #define SYSTEM_CALL_ARGUMENT_REGISTER_6 "r5"

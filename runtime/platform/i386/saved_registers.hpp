@@ -1,7 +1,7 @@
 #pragma once
 
 // The registers of i386's saved context that the fault handler reads and changes
-// (runtime/platform/x86/saved_registers.hpp).
+// (runtime/platform/generic/x86_saved_registers.hpp).
 
 #include <sys/ucontext.h>
 
@@ -21,4 +21,4 @@ inline auto& StatusWord(_libc_fpstate& state) {
 
 }  // namespace runtime::platform::x86
 
-#include "runtime/platform/x86/saved_registers.hpp"
+#include "runtime/platform/generic/x86_saved_registers.hpp"

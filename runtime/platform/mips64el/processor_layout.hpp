@@ -1,6 +1,6 @@
 #pragma once
 
-// How the generic runtime sees the frames of mips64el (frame_record.hpp): the names of
+// How the generic runtime sees the frames of mips64el (frame_record.hpp): what differs from
 // runtime/platform/generic/processor_layout.hpp, and the one rule by which a frame's size is
 // found, which the fault handler follows too (PrepareEntry in saved_registers.hpp).
 //
@@ -17,11 +17,6 @@ namespace runtime::platform {
 
 // The return address follows the caller's frame in the record.
 inline constexpr std::ptrdiff_t kReturnAddressOffset = 8;
-
-// The frame of a running routine is its frame address.
-inline std::uintptr_t FrameOf(const void* frameAddress) {
-  return reinterpret_cast<std::uintptr_t>(frameAddress);
-}
 
 // The bounds of the program's code, from the linker.
 extern "C" const char __executable_start[];
@@ -67,3 +62,7 @@ inline std::uintptr_t FrameRecordAddress(std::uintptr_t frame, std::uintptr_t co
 }
 
 }  // namespace runtime::platform
+
+#define OWN_RETURN_ADDRESS_OFFSET
+#define OWN_FRAME_RECORD_ADDRESS
+#include "runtime/platform/generic/processor_layout.hpp"

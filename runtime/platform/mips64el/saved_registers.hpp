@@ -8,7 +8,6 @@
 #include <cstdint>
 
 #include "processor_layout.hpp"
-#include "runtime/platform/signal_context.hpp"
 
 namespace runtime::platform {
 

@@ -1,6 +1,5 @@
 #pragma once
 
-// The kernel's fstat record of 64-bit POWER is laid out as x86-64's: the link count before the
-// mode, 64-bit times.
+// The kernel's fstat record of 64-bit POWER: the link count before the mode, as on x86-64.
 
-#include "runtime/platform/x86_64/kernel_file_status.hpp"
+#include "runtime/platform/generic/stat_record_links_first.hpp"

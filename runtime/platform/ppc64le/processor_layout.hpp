@@ -1,6 +1,6 @@
 #pragma once
 
-// How the generic runtime sees the frames of 64-bit POWER (frame_record.hpp): the names of
+// How the generic runtime sees the frames of 64-bit POWER (frame_record.hpp): what differs from
 // runtime/platform/generic/processor_layout.hpp.
 
 #include <cstddef>
@@ -20,8 +20,8 @@ inline std::uintptr_t FrameOf(const void* frameAddress) {
   return *static_cast<const volatile std::uintptr_t*>(frameAddress);
 }
 
-inline std::uintptr_t FrameRecordAddress(std::uintptr_t frame, std::uintptr_t) {
-  return frame;
-}
-
 }  // namespace runtime::platform
+
+#define OWN_RETURN_ADDRESS_OFFSET
+#define OWN_FRAME_OF
+#include "runtime/platform/generic/processor_layout.hpp"

@@ -26,4 +26,26 @@ inline long SystemCall(long number, long first = 0, long second = 0, long third 
   return result;
 }
 
+// With a fifth and sixth argument (r7, r8), for the calls that take them.
+inline long SystemCall(long number, long first, long second, long third, long fourth, long fifth,
+                       long sixth = 0) {
+  register long numberRegister __asm__("r0") = number;
+  register long result __asm__("r3") = first;
+  register long secondRegister __asm__("r4") = second;
+  register long thirdRegister __asm__("r5") = third;
+  register long fourthRegister __asm__("r6") = fourth;
+  register long fifthRegister __asm__("r7") = fifth;
+  register long sixthRegister __asm__("r8") = sixth;
+  __asm__ volatile(
+      "sc\n\t"
+      "bns+ 1f\n\t"
+      "neg %1, %1\n"
+      "1:"
+      : "+r"(numberRegister), "+r"(result), "+r"(secondRegister), "+r"(thirdRegister),
+        "+r"(fourthRegister), "+r"(fifthRegister), "+r"(sixthRegister)
+      :
+      : "r9", "r10", "r11", "r12", "cr0", "ctr", "xer", "memory");
+  return result;
+}
+
 }  // namespace runtime::platform

@@ -1,6 +1,6 @@
 #pragma once
 
-// How the generic runtime sees the frames of riscv64 (frame_record.hpp): the names of
+// How the generic runtime sees the frames of riscv64 (frame_record.hpp): what differs from
 // runtime/platform/generic/processor_layout.hpp.
 
 #include <cstddef>
@@ -11,11 +11,6 @@ namespace runtime::platform {
 // The return address lies this far past the caller's frame.
 inline constexpr std::ptrdiff_t kReturnAddressOffset = 8;
 
-// The frame of a running routine is its frame address.
-inline std::uintptr_t FrameOf(const void* frameAddress) {
-  return reinterpret_cast<std::uintptr_t>(frameAddress);
-}
-
 // s0 points just above the frame: the caller's s0 lies at -16, the return address (ra)
 // at -8.
 inline std::uintptr_t FrameRecordAddress(std::uintptr_t frame, std::uintptr_t) {
@@ -23,3 +18,7 @@ inline std::uintptr_t FrameRecordAddress(std::uintptr_t frame, std::uintptr_t) {
 }
 
 }  // namespace runtime::platform
+
+#define OWN_RETURN_ADDRESS_OFFSET
+#define OWN_FRAME_RECORD_ADDRESS
+#include "runtime/platform/generic/processor_layout.hpp"

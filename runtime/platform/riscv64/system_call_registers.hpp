@@ -9,6 +9,6 @@
 #define SYSTEM_CALL_ARGUMENT_REGISTER_2 "a1"
 #define SYSTEM_CALL_ARGUMENT_REGISTER_3 "a2"
 #define SYSTEM_CALL_ARGUMENT_REGISTER_4 "a3"
-// The fifth and sixth arguments, which only the probe's mmap takes.
+// The fifth and sixth arguments, for the calls that take them.
 #define SYSTEM_CALL_ARGUMENT_REGISTER_5 "a4"
 #define SYSTEM_CALL_ARGUMENT_REGISTER_6 "a5"

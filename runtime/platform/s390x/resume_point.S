@@ -1,7 +1,5 @@
-// SaveResumePoint and ResumeAt on s390x (runtime/platform/resume_point.hpp); the layout of a
-// point: resume_point_layout.h.
-//
-// Layout of a point: resume_point_layout.h.
+// SaveResumePoint and ResumeAt on s390x (runtime/platform/resume_point.hpp).
+// The layout of a point: resume_point_layout.h.
 
 #include "runtime/platform/assembly.h"
 #include "resume_point_layout.h"

@@ -7,8 +7,6 @@
 #include <signal.h>
 #include <sys/ucontext.h>
 
-#include "runtime/platform/signal_context.hpp"
-
 namespace runtime::platform {
 
 using SavedRegister = unsigned long;
@@ -17,8 +15,6 @@ inline SavedRegister& InstructionRegister(mcontext_t& saved) {
   return saved.psw.addr;
 }
 
-// The stack pointer, r15: fault_entry.S reads the back chain there, the frame of the routine that
-// faulted.
 // The faulting instruction. After a fault that the processor suppresses or completes (an
 // operation that is no instruction, a division by zero) the PSW points past the instruction, by
 // its length, which the saved context does not keep; after one it nullifies (a page that is not
@@ -33,6 +29,8 @@ inline SavedRegister FaultingInstruction(mcontext_t& saved, const void* informat
   return saved.psw.addr;
 }
 
+// The stack pointer, r15: fault_entry.S reads the back chain there, the frame of the routine that
+// faulted.
 inline SavedRegister& FrameRegister(mcontext_t& saved) {
   return saved.gregs[15];
 }

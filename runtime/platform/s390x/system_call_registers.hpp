@@ -10,3 +10,6 @@
 #define SYSTEM_CALL_ARGUMENT_REGISTER_2 "r3"
 #define SYSTEM_CALL_ARGUMENT_REGISTER_3 "r4"
 #define SYSTEM_CALL_ARGUMENT_REGISTER_4 "r5"
+// The fifth and sixth arguments, for the calls that take them.
+#define SYSTEM_CALL_ARGUMENT_REGISTER_5 "r6"
+#define SYSTEM_CALL_ARGUMENT_REGISTER_6 "r7"

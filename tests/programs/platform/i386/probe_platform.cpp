@@ -1,10 +1,8 @@
 // The probe's part for i386 (probe_platform.hpp).
 
-#include <sys/mman.h>
-#include <sys/syscall.h>
-
 #define PROBE_VECTOR_REGISTER "%%zmm7"
 #define PROBE_STACK_POINTER "esp"
+#include "tests/programs/platform/map_shared_in_registers.hpp"
 #include "tests/programs/platform/x86/probe_x86.hpp"
 
 // Where _start found the auxiliary vector, and the kernel's system-call entry that it took from
@@ -13,14 +11,6 @@ extern "C" void* AuxiliaryVector;
 extern "C" void* SystemCallEntry;
 
 namespace probe {
-
-// The old mmap call of i386 takes its six arguments from memory.
-long MapSharedForReading(int handle, long length) {
-  const long arguments[6] = {0, length, PROT_READ, MAP_SHARED, handle, 0};
-  long result;
-  __asm__ volatile("int $0x80" : "=a"(result) : "a"(SYS_mmap), "b"(arguments) : "memory");
-  return result;
-}
 
 // Whether _start found the auxiliary vector right behind the environment's null, and took the
 // kernel's system-call entry from it when the kernel (or the emulator) offers one.

@@ -1,8 +1,5 @@
 // The probe's part for ppc64 (probe_platform.hpp).
 
-#include <sys/mman.h>
-#include <sys/syscall.h>
-
 #include <cstdint>
 
 #include "tests/programs/platform/probe_platform.hpp"
@@ -44,27 +41,7 @@ constinit const Fault kDivisionByZero = {
 constinit const Fault kFloatingPointOverflow = {nullptr, nullptr, kNoFloatingPointTraps};
 constinit const Fault kFloatingPointUnderflow = {nullptr, nullptr, kNoFloatingPointTraps};
 
-// The kernel flags a failure in CR0's summary-overflow bit, with the error number in r3.
-long MapSharedForReading(int handle, long length) {
-  register long number __asm__("r0") = SYS_mmap;
-  register long first __asm__("r3") = 0;
-  register long size __asm__("r4") = length;
-  register long protection __asm__("r5") = PROT_READ;
-  register long flags __asm__("r6") = MAP_SHARED;
-  register long file __asm__("r7") = handle;
-  register long offset __asm__("r8") = 0;
-  __asm__ volatile(
-      "sc\n\t"
-      "bns+ 1f\n\t"
-      "neg %1, %1\n"
-      "1:"
-      : "+r"(number), "+r"(first), "+r"(size), "+r"(protection), "+r"(flags), "+r"(file),
-        "+r"(offset)
-      :
-      : "r9", "r10", "r11", "r12", "cr0", "ctr", "xer", "memory");
-  return first;
-}
-
 }  // namespace probe
 
+#include "tests/programs/platform/map_shared_in_registers.hpp"
 #include "tests/programs/platform/without_x86_scenarios.hpp"

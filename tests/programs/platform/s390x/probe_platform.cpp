@@ -5,9 +5,6 @@
 // saves it in its caller's frame area, where the backtrace reads it, so that the report's first
 // frame is its return into the scenario.
 
-#include <sys/mman.h>
-#include <sys/syscall.h>
-
 #include <cstdint>
 
 #include "tests/programs/platform/probe_platform.hpp"
@@ -86,15 +83,7 @@ constinit const Fault kFloatingPointUnderflow = {nullptr, nullptr, kNoFloatingPo
   return byte;
 }
 
-// The kernel's mmap on s390x takes its six arguments as one record in memory.
-long MapSharedForReading(int handle, long length) {
-  const long arguments[6] = {0, length, PROT_READ, MAP_SHARED, handle, 0};
-  register long number __asm__("r1") = SYS_mmap;
-  register long result __asm__("r2") = reinterpret_cast<long>(arguments);
-  __asm__ volatile("svc 0" : "+r"(result) : "r"(number), "m"(arguments) : "memory");
-  return result;
-}
-
 }  // namespace probe
 
+#include "tests/programs/platform/map_shared_from_record.hpp"
 #include "tests/programs/platform/without_x86_scenarios.hpp"

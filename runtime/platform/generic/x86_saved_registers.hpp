@@ -7,7 +7,7 @@
 
 #include <sys/ucontext.h>
 
-#include "runtime/platform/x86/x87_fault.hpp"
+#include "runtime/platform/generic/x87_fault.hpp"
 
 namespace runtime::platform {
 

@@ -3,7 +3,7 @@
 // The x87 unit's account of a SIGFPE, shared by x86-64 and i386: the exception flags of the
 // status word that the kernel saved with the context.
 
-#include "runtime/platform/signal_context.hpp"
+#include "runtime/platform/floating_point_fault.hpp"
 
 namespace runtime::platform::x86 {
 
