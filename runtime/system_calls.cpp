@@ -164,6 +164,63 @@ long Fstat(int handle, FileStatus& status) {
   return result;
 }
 
+namespace {
+
+// The kernel's statx record, the same on every processor.
+struct KernelStatx {
+  struct Time {
+    std::int64_t seconds;
+    std::uint32_t nanoseconds;
+    std::int32_t spare;
+  };
+  std::uint32_t mask;
+  std::uint32_t blockSize;
+  std::uint64_t attributes;
+  std::uint32_t links;
+  std::uint32_t owner;
+  std::uint32_t group;
+  std::uint16_t mode;
+  std::uint16_t spare0;
+  std::uint64_t inode;
+  std::uint64_t size;
+  std::uint64_t blocks;
+  std::uint64_t attributesMask;
+  Time accessed;
+  Time born;
+  Time changed;
+  Time modified;
+  std::uint32_t deviceMajorOfSpecial;
+  std::uint32_t deviceMinorOfSpecial;
+  std::uint32_t deviceMajor;
+  std::uint32_t deviceMinor;
+  std::uint64_t spare[14];
+};
+static_assert(sizeof(KernelStatx) == 256);
+
+constexpr long kEmptyPath = 0x1000;  // AT_EMPTY_PATH: the open file itself
+constexpr long kDontSync = 0x4000;   // AT_STATX_DONT_SYNC
+constexpr long kBasicStats = 0x7FF;  // STATX_BASIC_STATS
+
+}  // namespace
+
+long FileDetailsOf(int handle, FileDetails& details) {
+  alignas(8) KernelStatx kernel{};
+  const long result = FromKernel(platform::SystemCall(
+      SYS_statx, handle, Address(""), kEmptyPath | kDontSync, kBasicStats, Address(&kernel), 0));
+  if (result < 0) return result;
+  const std::uint64_t major = kernel.deviceMajor;
+  const std::uint64_t minor = kernel.deviceMinor;
+  details.device = (minor & 0xFF) | (major << 8) | ((minor & ~std::uint64_t{0xFF}) << 12);
+  details.inode = kernel.inode;
+  details.owner = kernel.owner;
+  details.links = kernel.links;
+  details.modifiedSeconds = kernel.modified.seconds;
+  details.modifiedNanoseconds = kernel.modified.nanoseconds;
+  details.changedSeconds = kernel.changed.seconds;
+  details.changedNanoseconds = kernel.changed.nanoseconds;
+  return result;
+}
+
 long Fstatfs(int handle, std::uint32_t& type) {
   platform::KernelFileSystemStatus kernel;
   const long result = FromKernel(platform::FileSystemStatusCall(handle, kernel));

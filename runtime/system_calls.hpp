@@ -58,6 +58,21 @@ struct FileStatus {
 };
 // fstat (fstat64 on i386).
 long Fstat(int handle, FileStatus& status);
+// What statx tells of a file, alike on every processor: which file it is, its owner, links and
+// 64-bit times (the 32-bit processors' and mips64el's fstat records hold 32-bit times).
+struct FileDetails {
+  std::uint64_t device;  // as fstat gives it: the kernel's encoding of major and minor
+  std::uint64_t inode;
+  std::uint32_t owner;
+  std::uint32_t links;
+  std::int64_t modifiedSeconds;
+  std::int64_t changedSeconds;  // of the inode: a change of owner, mode or links
+  std::uint32_t modifiedNanoseconds;
+  std::uint32_t changedNanoseconds;
+};
+// statx of an open file, from the attributes the kernel holds (AT_STATX_DONT_SYNC): a network or
+// FUSE file system is not asked again, so that a server that does not answer cannot hold it up.
+long FileDetailsOf(int handle, FileDetails& details);
 // fstatfs (fstatfs64 on i386): the type number of the file system an open file lies on.
 long Fstatfs(int handle, std::uint32_t& type);
 // The kernel's 64-bit time record, on every processor.

@@ -41,7 +41,7 @@ long LookAtSelf(Self& own) {
 // A look at a process that found it gone: it has ended, or is ending (no working directory or
 // program left), and can hold nothing any more.
 bool Gone(long result) {
-  return result == -ENOENT || result == -ESRCH;
+  return result == runtime::os::ErrorResult(ENOENT) || result == runtime::os::ErrorResult(ESRCH);
 }
 
 // Whether the command line is a copy answering one of the options (--status like this one):
@@ -109,7 +109,7 @@ ReadCallsLook ReadCalls(std::int32_t pid) {
     constexpr std::string_view kReadCalls = "syscr:";
     const std::int64_t calls = NumberField(std::string_view(record, length), kReadCalls);
     if (calls >= 0) return {ReadCallsLook::Counted, calls};
-    return {ReadCallsLook::Failed, 0, EINVAL};
+    return {ReadCallsLook::Failed, 0, static_cast<int>(-runtime::os::ErrorResult(EINVAL))};
   }
   // A missing record (a kernel without I/O accounting) is no sign that the process has ended:
   // only an entry every process has tells.
@@ -159,7 +159,7 @@ void WatchCopies(CopiesFact& copies, int& clockError) {
         copy.role = CopyFact::Unwatched;
         copy.error = look.kind == ReadCallsLook::Failed ? look.error
                      : !clockRead                       ? clockError
-                                                        : EINVAL;
+                                  : static_cast<int>(-runtime::os::ErrorResult(EINVAL));
       } else if (first) {
         firstReads[i] = look.calls;
         firstTicks[i] = record.processorTicks;

@@ -83,17 +83,17 @@ long LookThrough(const char* name, int flags, Look look) {
 void LookAtLock(LockFact& lock, const std::int64_t* now) {
   long handle;
   long result;
-  runtime::os::FileStatus status{};
+  runtime::os::FileDetails status{};
   // A shared file system answers ESTALE for a file that another host removed while the name was
   // looked up; the name is then looked up afresh, a few times at most.
   for (int tries = 0;; ++tries) {
     handle = runtime::os::Open(lock.name, O_PATH | O_NOFOLLOW, 0);
-    result = handle < 0 ? handle : runtime::os::Fstat(static_cast<int>(handle), status);
-    if (result != -ESTALE || tries == 3) break;
+    result = handle < 0 ? handle : runtime::os::FileDetailsOf(static_cast<int>(handle), status);
+    if (result != runtime::os::ErrorResult(ESTALE) || tries == 3) break;
     if (handle >= 0) runtime::os::Close(static_cast<int>(handle));
   }
   lock.heldThroughout = false;
-  if (handle == -ENOENT) {
+  if (handle == runtime::os::ErrorResult(ENOENT)) {
     lock.kind = LockFact::Free;
     return;
   }

@@ -57,14 +57,14 @@ bool MappedFileOf(std::string_view line, FileIdentity& identity, std::string_vie
 long IsTheProgram(const FileIdentity& program, const FileIdentity& mapped, std::string_view path) {
   if (mapped == program) return 1;
   char name[kPathSize];
-  if (path.size() >= sizeof name) return -ENAMETOOLONG;
+  if (path.size() >= sizeof name) return runtime::os::ErrorResult(ENAMETOOLONG);
   for (std::size_t at = 0; at < path.size(); ++at) name[at] = path[at];
   name[path.size()] = 0;
   FileIdentity found;
   const long result = IdentityOf(name, found);
   if (result < 0) return result;
   // Another file under that name now (a deleted or replaced mapping): it cannot be looked at.
-  if (found != mapped) return -ESTALE;
+  if (found != mapped) return runtime::os::ErrorResult(ESTALE);
   return FileContains(name, names::kHoldingMainLockLine);
 }
 

@@ -27,13 +27,14 @@ long ReadSmallFile(const char* path, char* bytes, std::size_t size) {
 }
 
 long IdentityOf(const char* path, FileIdentity& identity) {
-  // O_PATH: the file itself, whatever its permissions, without reading it.
+  // O_PATH: the file itself, whatever its permissions, without reading it; its details as the
+  // kernel holds them, so that a mount whose server does not answer holds nothing up.
   const long handle = runtime::os::Open(path, O_PATH, 0);
   if (handle < 0) return handle;
-  runtime::os::FileStatus status{};
-  const long result = runtime::os::Fstat(static_cast<int>(handle), status);
+  runtime::os::FileDetails details{};
+  const long result = runtime::os::FileDetailsOf(static_cast<int>(handle), details);
   runtime::os::Close(static_cast<int>(handle));
-  identity = {status.device, status.inode};
+  identity = {details.device, details.inode};
   return result < 0 ? result : 0;
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "runtime/system_calls.hpp"
 #include "status/proc_files.hpp"
 #include "status/text_search.hpp"
 
@@ -20,7 +21,7 @@ ProcessRecord ReadProcessRecord(std::int32_t pid) {
   char bytes[1024];
   const long length = ReadSmallFile(ProcessFile(pid, "stat").c_str(), bytes, sizeof bytes);
   ProcessRecord record;
-  if (length == -ENOENT || length == -ESRCH) {
+  if (length == runtime::os::ErrorResult(ENOENT) || length == runtime::os::ErrorResult(ESRCH)) {
     record.kind = ProcessRecord::Gone;
     return record;
   }

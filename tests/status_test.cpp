@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -255,6 +256,24 @@ TEST_F(StatusTest, TellsHowLongALockHasBeenHeld) {
   // An hour, give or take the time the run took to start.
   EXPECT_GE(std::stol((*held)[1]), 3600);
   EXPECT_LE(std::stol((*held)[1]), 3600 + 600);
+}
+
+// A lock file's time from before 1970 is an hour further off than one from an hour ago: read as
+// 64 bits on every processor (a 32-bit record's time would read as one from 2106, ahead of the
+// clock).
+TEST_F(StatusTest, TellsTheAgeOfALockFileOfAnyTime) {
+  ScratchDirectory directory;
+  directory.Write("cnt.dat", "1\n");
+  directory.Write("base.mutex", "");
+  const auto beforeTheEpoch = std::filesystem::file_time_type::clock::from_sys(
+      std::chrono::system_clock::from_time_t(0) - std::chrono::hours(1));
+  std::filesystem::last_write_time(directory.PathOf("base.mutex"), beforeTheEpoch);
+  const Report report = RunStatus(directory);
+  const auto held = Pattern("base\\.mutex: held for (\\d+) s").Search(report.output);
+  ASSERT_TRUE(held) << report.output;
+  const long expected = static_cast<long>(std::time(nullptr)) + 3600;
+  EXPECT_GE(std::stol((*held)[1]), expected - 600);
+  EXPECT_LE(std::stol((*held)[1]), expected + 600);
 }
 
 // A clock that cannot be read (a 32-bit time call refused by a filter, say) leaves a lock's age
