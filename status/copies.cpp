@@ -21,6 +21,7 @@ namespace {
 
 // What this process is: its pid, its program file and its working directory, by identity.
 struct Self {
+  const OwnersFact* owners;
   std::int32_t pid;
   std::int64_t user;  // the real user id, or -1 when it cannot be read
   FileIdentity program;
@@ -55,7 +56,7 @@ bool AnswersAnOption(std::string_view commandLine) {
   return names::IsOption(commandLine.data() + first + 1);
 }
 
-enum class Match { No, Copy, Refused, RefusedOfOtherUser };
+enum class Match { No, Copy, Refused, RefusedOfOtherUser, RuledOutByOwner };
 
 // After a look that failed: a process gone is no copy; any other may be one, unseen, of this user
 // or another. (Its number of threads proves nothing: an emulator runs a copy in a process of
@@ -63,7 +64,17 @@ enum class Match { No, Copy, Refused, RefusedOfOtherUser };
 Match Judged(const Self& own, long result, std::int32_t pid) {
   if (Gone(result)) return Match::No;
   const ProcessOwner owner = ReadProcessOwner(pid);
-  return owner.user >= 0 && owner.user == own.user ? Match::Refused : Match::RefusedOfOtherUser;
+  if (owner.user >= 0 && owner.user == own.user) return Match::Refused;
+  // Another user's: ruled out where the locks' owners prove that, were it a copy, it created
+  // none of them (a copy never changes its credentials: it makes files as its real user).
+  if (own.owners->premise == OwnersFact::Holds && owner.user >= 0) {
+    bool mayOwn = false;
+    for (int i = 0; i < own.owners->ownerCount; ++i) {
+      mayOwn = mayOwn || owner.user == own.owners->owners[i];
+    }
+    if (!mayOwn) return Match::RuledOutByOwner;
+  }
+  return Match::RefusedOfOtherUser;
 }
 
 // A copy is a process that works in this directory (the same directory by identity, whatever
@@ -221,6 +232,9 @@ bool SearchProcesses(const Self& own, CopiesFact& copies) {
         copies.serverPid = static_cast<std::int32_t>(pid);
       }
       switch (LookAtProcess(own, static_cast<std::int32_t>(pid), process)) {
+        case Match::RuledOutByOwner:
+          ++copies.ruledOutByOwner;
+          [[fallthrough]];
         case Match::RefusedOfOtherUser:
           ++copies.unexaminedOfOthers;
           [[fallthrough]];
@@ -249,6 +263,7 @@ void FindCopies(Facts& facts) {
   CopiesFact& copies = facts.copies;
   // On the stack, like every record of --status: a launch never touches them.
   Self own;
+  own.owners = &facts.owners;
   long result = LookAtSelf(own);
   // The kernel names the option in the mount table only where it hides something.
   constexpr std::string_view kHiding = "hidepid=";

@@ -116,11 +116,14 @@ void LookAtLock(LockFact& lock, const std::int64_t* now) {
   if (now != nullptr) lock.heldSeconds = *now - status.modifiedSeconds;
   lock.device = status.device;
   lock.inode = status.inode;
+  lock.owner = status.owner;
+  lock.ownerAsCreated = status.changedSeconds == status.modifiedSeconds &&
+                        status.changedNanoseconds == status.modifiedNanoseconds;
 }
 
 struct FileSystemType {
   std::uint32_t magic;
-  const char* name;
+  char name[8];
 };
 
 // File systems whose directories other hosts may share: copies there cannot all be seen from
@@ -151,6 +154,43 @@ void ReleaseLocks(Facts& facts) {
   for (LockFact* lock : {&facts.counterLock, &facts.mainLock}) {
     if (lock->handle >= 0) runtime::os::Close(lock->handle);
     lock->handle = -1;
+  }
+}
+
+// File systems that store the user that created a file as its owner.
+constexpr std::uint32_t kOwnerStoring[] = {
+    0xEF53,      // ext2, ext3, ext4
+    0x58465342,  // XFS
+    0x9123683E,  // Btrfs
+    0x01021994,  // tmpfs
+    0xF2F52010,  // F2FS
+    0x2FC12FC1,  // ZFS
+};
+
+void WeighOwners(Facts& facts) {
+  OwnersFact& owners = facts.owners;
+  owners.ownerCount = 0;
+  owners.premise = OwnersFact::NoLockHeld;
+  for (const LockFact* lock : {&facts.counterLock, &facts.mainLock}) {
+    if (lock->kind != LockFact::Held) continue;
+    owners.owners[owners.ownerCount++] = lock->owner;
+    if (!lock->ownerAsCreated) owners.premise = OwnersFact::OwnerChanged;
+  }
+  if (owners.premise == OwnersFact::OwnerChanged) return;
+  if (owners.ownerCount == 0) {
+    owners.premise = OwnersFact::NoLockHeld;
+    return;
+  }
+  bool stored = false;
+  for (const std::uint32_t type : kOwnerStoring) stored = stored || facts.fileSystem.type == type;
+  if (facts.fileSystem.kind != FileSystemFact::Local || !stored) {
+    owners.premise = OwnersFact::NoOwnersStored;
+  } else if (facts.fileSystem.idmapped) {
+    owners.premise = OwnersFact::IdmappedMount;
+  } else if (facts.fileSystem.alsoThrough != nullptr) {
+    owners.premise = OwnersFact::ThroughOtherPath;
+  } else {
+    owners.premise = OwnersFact::Holds;
   }
 }
 

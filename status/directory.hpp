@@ -13,6 +13,9 @@ void LookAtNumberFiles(Facts& facts);
 // handle kept open meanwhile, so that no new lock file can take its inode) was held all the
 // time, so a copy holding it would have been seen.
 void LookAtLocks(Facts& facts);
+// Whether the locks' owners can rule out other users' processes (OwnersFact), from the first
+// look at the locks and the file system.
+void WeighOwners(Facts& facts);
 // Closes the handles the looks kept.
 void ReleaseLocks(Facts& facts);
 // Local, or shared with other hosts (found by the file system's type).

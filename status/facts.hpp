@@ -31,6 +31,11 @@ struct LockFact {
   int handle = -1;
   // Held, and held by the same file at the look before the copies were searched.
   bool heldThroughout = false;
+  // Held: the file's owner, and whether it is still the one that created it: a change of owner
+  // changes the inode's time, and a lock file is never written, so its two times are those of
+  // its creation.
+  std::uint32_t owner = 0;
+  bool ownerAsCreated = false;
 };
 
 // A copy of the program working in this directory on this host, and what it did while it was
@@ -64,9 +69,29 @@ struct CopiesFact {
   int unexaminedOfOthers = 0;
   // /proc is mounted to hide other users' processes (hidepid).
   bool hidden = false;
+  // Of those of other users, the ones the locks' owner rules out (see OwnersFact).
+  int ruledOutByOwner = 0;
   // A file server that may serve this directory to other hosts: its name, and its pid.
   const char* server = nullptr;
   std::int32_t serverPid = 0;
+};
+
+// Who can have created the lock files. A lock file is owned by the file-system user of the process
+// that created it, and a copy never changes its credentials (its real user makes its files), so
+// a copy of another real user did not create it. That holds where the file system stores its
+// creator's user, no mount maps users (an idmapped mount), and the lock's owner has not been
+// changed since.
+struct OwnersFact {
+  enum Premise {
+    Holds,
+    NoLockHeld,        // nothing to rule out for
+    NoOwnersStored,    // a file system that stores no owner of its own (FAT, FUSE, NFS, ...)
+    IdmappedMount,     // this directory's file system is mounted with users mapped
+    OwnerChanged,      // a lock's owner is not the one that created it
+    ThroughOtherPath,  // other ways to the files (their owners may map otherwise)
+  } premise = NoLockHeld;
+  std::uint32_t owners[2] = {};  // of the held locks
+  int ownerCount = 0;
 };
 
 struct FileSystemFact {
@@ -76,6 +101,7 @@ struct FileSystemFact {
   std::uint32_t type = 0;      // the type number statfs gives, when looked at
   // Another way to the directory's files than its own path, when one is found: an overlay.
   const char* alsoThrough = nullptr;
+  bool idmapped = false;  // its mount maps users (an idmapped mount)
 };
 
 // The process namespace the look runs in: /proc shows no process outside it.
@@ -92,6 +118,7 @@ struct Facts {
   LockFact mainLock{names::MainLock};
   CopiesFact copies;
   ProcessNamespaceFact processNamespace;
+  OwnersFact owners;
   FileSystemFact fileSystem;
   int clockError = 0;  // the error number of a clock that could not be read, or 0
 };

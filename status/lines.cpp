@@ -101,30 +101,17 @@ void WriteCopies(runtime::TextFile& file, const CopiesFact& copies) {
     const CopyFact& copy = copies.copies[i];
     Line line(file);
     line << "copy " << std::int64_t{copy.pid} << ": ";
-    switch (copy.role) {
-      case CopyFact::HoldsMainLock:
-        line << "holds the main lock";
-        break;
-      case CopyFact::Queued:
-        line << "queued for the main lock";
-        break;
-      case CopyFact::WaitsForALock:
-        line << "waits for a lock; which one cannot be told";
-        break;
-      case CopyFact::WorksWithCounter:
-        line << "works with the counter; it may hold a lock";
-        break;
-      case CopyFact::NotRun:
-        line << "was given too little processor time to be told; it may hold a lock";
-        break;
-      case CopyFact::Stopped:
-        line << "is stopped; it may hold a lock";
-        break;
-      case CopyFact::Unwatched:
-        line << "its read calls cannot be watched (error " << std::int64_t{copy.error}
-             << "); it may hold a lock";
-        break;
-    }
+    // The roles by CopyFact::Role; from WorksWithCounter on, the copy may hold a lock.
+    constexpr const char* kRoles[] = {"holds the main lock",
+                                      "queued for the main lock",
+                                      "waits for a lock; which one cannot be told",
+                                      "works with the counter",
+                                      "was given too little processor time to be told",
+                                      "is stopped",
+                                      "its read calls cannot be watched (error "};
+    line << kRoles[copy.role];
+    if (copy.role == CopyFact::Unwatched) line << std::int64_t{copy.error} << ")";
+    if (copy.role >= CopyFact::WorksWithCounter) line << "; it may hold a lock";
   }
   if (copies.count > copies.listed) {
     Line(file) << "copies not listed: " << std::int64_t{copies.count - copies.listed};
@@ -132,6 +119,26 @@ void WriteCopies(runtime::TextFile& file, const CopiesFact& copies) {
   Line(file) << "processes not examined: " << std::int64_t{copies.unexamined}
              << " (of other users: " << std::int64_t{copies.unexaminedOfOthers} << ")";
   if (copies.hidden) Line(file) << "processes of other users hidden: /proc is mounted hidepid";
+}
+
+// Whether the locks' owners rule out the processes of other users that could not be examined.
+void WriteOwners(runtime::TextFile& file, const Facts& facts) {
+  const OwnersFact& owners = facts.owners;
+  if (facts.copies.unexaminedOfOthers == 0 || owners.premise == OwnersFact::NoLockHeld) return;
+  // Why the owners prove nothing, by OwnersFact::Premise from NoOwnersStored on.
+  constexpr const char* kWhyNot[] = {"the file system keeps no owners", "an idmapped mount",
+                                     "a lock's owner was changed",
+                                     "the files are reached another way"};
+  Line line(file);
+  line << "owner of the locks: user " << std::int64_t{owners.owners[0]};
+  if (owners.ownerCount > 1 && owners.owners[1] != owners.owners[0]) {
+    line << " and " << std::int64_t{owners.owners[1]};
+  }
+  if (owners.premise == OwnersFact::Holds) {
+    line << "; processes of other users ruled out: " << std::int64_t{facts.copies.ruledOutByOwner};
+  } else {
+    line << "; proves nothing here: " << kWhyNot[owners.premise - OwnersFact::NoOwnersStored];
+  }
 }
 
 // Written only outside the initial namespace, where it limits what the look can see.
@@ -232,6 +239,7 @@ void WriteStatusLines(runtime::TextFile& file, const Facts& facts, const Verdict
   WriteLock(file, facts.counterLock);
   WriteLock(file, facts.mainLock);
   WriteCopies(file, facts.copies);
+  WriteOwners(file, facts);
   WriteProcessNamespace(file, facts.processNamespace);
   WriteFileSystem(file, facts.fileSystem);
   if (facts.fileSystem.alsoThrough != nullptr) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "names/option_names.hpp"
 #include "runtime/process.hpp"
 #include "status/proc_files.hpp"
 #include "status/text_search.hpp"
@@ -16,17 +17,8 @@ constexpr std::string_view kInitialNamespace = "pid:[4026531836]";
 
 bool StatedWhole(char** environment) {
   if (environment == nullptr) return false;
-  constexpr std::string_view kName = kNamespaceVariable;
-  constexpr std::string_view kValue = kWholeNamespace;
   for (char** entry = environment; *entry != nullptr; ++entry) {
-    std::size_t length = 0;
-    while ((*entry)[length] != 0) ++length;
-    const std::string_view text(*entry, length);
-    if (text.size() == kName.size() + 1 + kValue.size() &&
-        SameText(std::string_view(text.data(), kName.size()), kName) && text[kName.size()] == '=' &&
-        SameText(std::string_view(text.data() + kName.size() + 1, kValue.size()), kValue)) {
-      return true;
-    }
+    if (names::IsArgument(*entry, kWholeNamespaceSetting)) return true;
   }
   return false;
 }

@@ -5,6 +5,8 @@
 // process; in any other (a container, `unshare --pid`), a copy working in the same directory
 // from outside the namespace is out of sight.
 
+#include <string_view>
+
 #include "status/facts.hpp"
 
 namespace status {
@@ -14,6 +16,7 @@ namespace status {
 // directories no other namespace reaches): the look then takes what it sees as everything.
 inline constexpr char kNamespaceVariable[] = "LAUNCH_LIMITER_STATUS_NAMESPACE";
 inline constexpr char kWholeNamespace[] = "whole";
+inline constexpr std::string_view kWholeNamespaceSetting = "LAUNCH_LIMITER_STATUS_NAMESPACE=whole";
 
 void LookAtProcessNamespace(Facts& facts);
 

@@ -20,13 +20,18 @@ void WriteStatus() {
   // held it would have been seen; a lock taken or handed on in between could belong to a copy
   // that started or ended unseen, and the verdict then cannot call it stale.
   LookAtLocks(facts);
+  LookAtFileSystem(facts);
+  LookForOtherPaths(facts);
+  WeighOwners(facts);
   LookAtProcessNamespace(facts);
   FindCopies(facts);
   LookAtLocks(facts);
+  // The owners ruled processes out only if they are still the locks' makers (a lock that changed
+  // hands is in doubt anyway).
+  WeighOwners(facts);
+  if (facts.owners.premise != OwnersFact::Holds) facts.copies.ruledOutByOwner = 0;
   NameTheWaits(facts);
   LookAtNumberFiles(facts);
-  LookAtFileSystem(facts);
-  LookForOtherPaths(facts);
   const Verdict verdict = Judge(facts);
   ReleaseLocks(facts);
   WriteStatusLines(runtime::StandardOutput, facts, verdict);

@@ -87,7 +87,7 @@ unsigned DoubtsOf(const Facts& facts) {
   if (facts.fileSystem.kind == FileSystemFact::Unknown) found |= kFileSystemUnseen;
   if (!facts.copies.searched) found |= kProcessesUnsearched;
   if (facts.copies.hidden) found |= kProcessesHidden;
-  if (facts.copies.unexamined > 0) found |= kProcessesUnexamined;
+  if (facts.copies.unexamined > facts.copies.ruledOutByOwner) found |= kProcessesUnexamined;
   if (changed(facts.counterLock) || changed(facts.mainLock)) found |= kLocksChanged;
   if (facts.clockError != 0) found |= kClockFailed;
   if (facts.counterLock.kind == LockFact::Unknown || facts.mainLock.kind == LockFact::Unknown) {

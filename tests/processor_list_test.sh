@@ -48,8 +48,14 @@ done
 
 # The process-level tests of each preset, as ctest lists them in this build without running them
 # (LAUNCH_LIMITER_TESTS_LISTED_ONLY: another processor's programs need not be built for that).
+# The presets name the checkout's build directory: a build elsewhere (a package's obj-*) has no
+# presets to count by, and the test command's release build counts them.
+if [[ $(realpath -m "$build") != $(realpath -m "$root/build") ]]; then
+  echo "the presets' counts not checked: $build is not the presets' build directory"
+  exit "$failed"
+fi
 count() {
-  (cd "$root" && LAUNCH_LIMITER_TESTS_LISTED_ONLY=1 ctest --preset "$1" --test-dir "$build" -N -L '^process_level$') |
+  (cd "$root" && LAUNCH_LIMITER_TESTS_LISTED_ONLY=1 ctest --preset "$1" -N -L '^process_level$') |
     sed -n 's/^Total Tests: //p'
 }
 release=$(count release)

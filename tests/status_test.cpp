@@ -645,7 +645,9 @@ TEST_F(StatusOfCopiesTest, AnotherUsersCopyIsCountedNotGuessed) {
   std::vector<std::string> expected = {
       "limit: 3", "count: 2", std::string("cur\\.mutex: (free|") + kHeld + ")",
       std::string("base\\.mutex: ") + kHeld, kNoCopies,
-      "processes not examined: ([1-9][0-9]*) \\(of other users: \\1\\)", kWholeNamespace, kLocal,
+      "processes not examined: ([1-9][0-9]*) \\(of other users: \\1\\)",
+      // Root's copy made the locks, and every process the look cannot examine is root's.
+      "owner of the locks: user 0; processes of other users ruled out: 0", kWholeNamespace, kLocal,
       Optional("verdict on cur\\.mutex: cannot tell"), "verdict on base\\.mutex: cannot tell",
       "reason: not every process could be examined",
       // The holder takes the counter lock on every pass, so the look may also see it change.
@@ -917,6 +919,75 @@ TEST_F(StatusOfCopiesTest, TellsDirectoriesApartByDeviceAsWellAsInode) {
       << status.Output();
   EXPECT_EQ(ending->exitStatus, kStaleBit);
   holder.KillAndReap();
+}
+
+// An ordinary user cannot examine other users' processes, but a lock file's owner is the user
+// that made it, and a copy never changes its credentials: where the file system keeps owners and
+// the lock's owner is the one that made it, processes that make files as other users did not
+// make the lock. So the user's own killed copy's lock is stale; another user's, or a lock given
+// to another owner since, cannot be told.
+TEST_F(StatusOfCopiesTest, AnOrdinaryUserIsToldByTheLocksOwner) {
+  if (!CanSwitchUser()) GTEST_SKIP() << "needs root to run copies as other users";
+  const std::string program = CopyProgramInto(directory_);
+  ASSERT_EQ(chown(directory_.path().c_str(), kNobody, kNobody), 0);
+  // Another user's process that the look may not examine, working elsewhere.
+  ScratchDirectory elsewhere;
+  ChildProcess other(ChildOptions{
+      .program = "sleep", .arguments = {"600"}, .directory = elsewhere.path(), .user = kOtherUser});
+  const ChildOptions look{.program = program, .arguments = {"--status"}, .user = kNobody};
+  const std::string ruledOut =
+      "owner of the locks: user 65534; processes of other users ruled out: (\\d+)";
+  const std::string unexamined = "processes not examined: (\\d+) \\(of other users: \\1\\)";
+  {
+    SCOPED_TRACE("the user's own killed copy");
+    auto holder = StartCopy(directory_, OutputKind::Terminal,
+                            ChildOptions{.program = program, .user = kNobody});
+    ASSERT_TRUE(holder->WaitForOutputContaining(M3(2))) << holder->Output();
+    holder->Signal(SIGKILL);
+    if (directory_.Exists("cur.mutex")) directory_.Remove("cur.mutex");
+    const Report report = RunStatus(directory_, look);
+    EXPECT_TRUE(Matches(report.output,
+                        {"limit: 3", "count: 2", "cur\\.mutex: free",
+                         std::string("base\\.mutex: ") + kHeld, kNoCopies, unexamined, ruledOut,
+                         kWholeNamespace, kLocal, kMainStale, Row(kOutsidePass), kRemoveMain}))
+        << report.output;
+    EXPECT_EQ(report.status, kStaleBit);
+  }
+  {
+    SCOPED_TRACE("the lock given to another owner");
+    ASSERT_EQ(chown(directory_.PathOf("base.mutex").c_str(), kNobody, kNobody), 0);
+    const Report report = RunStatus(directory_, look);
+    EXPECT_TRUE(
+        Matches(report.output,
+                {"limit: 3", "count: 2", "cur\\.mutex: free", std::string("base\\.mutex: ") + kHeld,
+                 kNoCopies, unexamined,
+                 "owner of the locks: user 65534; proves nothing here: a lock's owner was changed",
+                 kWholeNamespace, kLocal, "verdict on base\\.mutex: cannot tell",
+                 "reason: not every process could be examined"}))
+        << report.output;
+    EXPECT_EQ(report.status, kCannotTellBit);
+  }
+  {
+    SCOPED_TRACE("another user's lock");
+    directory_.Remove("base.mutex");
+    ASSERT_EQ(chmod(directory_.path().c_str(), 0777), 0);
+    ASSERT_EQ(std::system(("setpriv --reuid=" + std::to_string(kOtherUser) +
+                           " --regid=" + std::to_string(kOtherUser) +
+                           " --clear-groups sh -c ': > \"$0\"' " + directory_.PathOf("base.mutex"))
+                              .c_str()),
+              0);
+    const Report report = RunStatus(directory_, look);
+    EXPECT_TRUE(
+        Matches(report.output, {"limit: 3", "count: 2", "cur\\.mutex: free",
+                                std::string("base\\.mutex: ") + kHeld, kNoCopies, unexamined,
+                                "owner of the locks: user " + std::to_string(kOtherUser) +
+                                    "; processes of other users ruled out: (\\d+)",
+                                kWholeNamespace, kLocal, "verdict on base\\.mutex: cannot tell",
+                                "reason: not every process could be examined"}))
+        << report.output;
+    EXPECT_EQ(report.status, kCannotTellBit);
+  }
+  other.KillAndReap();
 }
 
 }  // namespace

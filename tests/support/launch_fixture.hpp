@@ -133,6 +133,8 @@ inline std::vector<std::string> LinesOf(const std::string& output) {
 
 // The unprivileged user for tests of refused access; switching to it needs root.
 inline constexpr uid_t kNobody = 65534;
+// Another unprivileged user, for a process the first may not examine.
+inline constexpr uid_t kOtherUser = 1000;
 inline bool CanSwitchUser() {
   return geteuid() == 0;
 }
