@@ -17,6 +17,8 @@
 #include "status/text_search.hpp"
 
 namespace status {
+
+using namespace std::string_view_literals;
 namespace {
 
 // What this process is: its pid, its program file and its working directory, by identity.
@@ -83,16 +85,16 @@ Match Judged(const Self& own, long result, std::int32_t pid) {
 Match LookAtProcess(const Self& own, std::int32_t pid, const ProcessRecord& record) {
   if (HoldsNothing(record)) return Match::No;
   FileIdentity identity;
-  long result = IdentityOf(ProcessFile(pid, "cwd").c_str(), identity);
+  long result = IdentityOf(ProcessFile(pid, "cwd"sv).c_str(), identity);
   if (result < 0) return Judged(own, result, pid);
   if (identity != own.directory) return Match::No;
 
-  result = IdentityOf(ProcessFile(pid, "exe").c_str(), identity);
+  result = IdentityOf(ProcessFile(pid, "exe"sv).c_str(), identity);
   if (result < 0) return Judged(own, result, pid);
   if (identity != own.program) {
     // /proc/PID/exe opens the file the process runs, also when it has been deleted or another
     // file renamed over its name.
-    result = FileContains(ProcessFile(pid, "exe").c_str(), names::kHoldingMainLockLine);
+    result = FileContains(ProcessFile(pid, "exe"sv).c_str(), names::kHoldingMainLockLine);
     // An emulator (qemu-user) or a loader runs the program from a file it maps.
     if (result == 0) result = MapsTheProgram(own.program, pid, identity);
     if (result < 0) return Judged(own, result, pid);
@@ -101,7 +103,7 @@ Match LookAtProcess(const Self& own, std::int32_t pid, const ProcessRecord& reco
 
   char commandLine[kPathSize];
   const long length =
-      ReadSmallFile(ProcessFile(pid, "cmdline").c_str(), commandLine, sizeof commandLine);
+      ReadSmallFile(ProcessFile(pid, "cmdline"sv).c_str(), commandLine, sizeof commandLine);
   if (length > 0 && AnswersAnOption(std::string_view(commandLine, length))) return Match::No;
   return Match::Copy;
 }
@@ -115,7 +117,7 @@ struct ReadCallsLook {
 
 ReadCallsLook ReadCalls(std::int32_t pid) {
   char record[512];
-  const long length = ReadSmallFile(ProcessFile(pid, "io").c_str(), record, sizeof record);
+  const long length = ReadSmallFile(ProcessFile(pid, "io"sv).c_str(), record, sizeof record);
   if (length >= 0) {
     constexpr std::string_view kReadCalls = "syscr:";
     const std::int64_t calls = NumberField(std::string_view(record, length), kReadCalls);
@@ -125,7 +127,7 @@ ReadCallsLook ReadCalls(std::int32_t pid) {
   // A missing record (a kernel without I/O accounting) is no sign that the process has ended:
   // only an entry every process has tells.
   FileIdentity entry;
-  const long found = IdentityOf(ProcessFile(pid, "stat").c_str(), entry);
+  const long found = IdentityOf(ProcessFile(pid, "stat"sv).c_str(), entry);
   if (Gone(found)) return {ReadCallsLook::Gone};
   return {ReadCallsLook::Failed, 0, static_cast<int>(-length)};
 }
@@ -177,9 +179,13 @@ void WatchCopies(CopiesFact& copies, int& clockError) {
         told[i] = false;
       } else if (look.calls - firstReads[i] > kHolderReads) {
         copy.role = CopyFact::HoldsMainLock;
+      } else if (look.calls != firstReads[i]) {
+        // Reading, not yet as the holder reads: recording or giving back, or a holder given
+        // little processor time. Watched on to the end.
+        told[i] = false;
+        copy.role = CopyFact::WorksWithCounter;
       } else if (record.processorTicks - firstTicks[i] >= kTicksToTell) {
-        copy.role =
-            look.calls == firstReads[i] ? CopyFact::WaitsForALock : CopyFact::WorksWithCounter;
+        copy.role = CopyFact::WaitsForALock;
       } else {
         told[i] = false;
         copy.role =

@@ -11,6 +11,8 @@
 #include "status/text_search.hpp"
 
 namespace status {
+
+using namespace std::string_view_literals;
 namespace {
 
 // The hexadecimal number at the start of text, up to the first byte that is no hex digit; -1
@@ -87,7 +89,7 @@ long LookAtMapping(std::string_view line, void* context) {
 
 long MapsTheProgram(const FileIdentity& program, std::int32_t pid, const FileIdentity& runs) {
   Search search{program, runs, runs};
-  return EachLineOf(ProcessFile(pid, "maps").c_str(), LookAtMapping, &search);
+  return EachLineOf(ProcessFile(pid, "maps"sv).c_str(), LookAtMapping, &search);
 }
 
 }  // namespace status

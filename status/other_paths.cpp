@@ -13,6 +13,9 @@
 namespace status {
 namespace {
 
+// Literal texts as string_views: their lengths known, no strlen at run time.
+using namespace std::string_view_literals;
+
 constexpr std::uint32_t kOverlayMagic = 0x794C7630;
 
 // Whether the directory at path (as /proc writes paths: a space, tab, line end or backslash as
@@ -72,14 +75,14 @@ long OverlayOverHere(std::string_view line, void*) {
   constexpr std::string_view kOverlay = " - overlay ";
   const std::size_t type = Find(line, kOverlay);
   if (type == std::string_view::npos) return 0;
-  std::size_t options = Find(line, " ", type + kOverlay.size());
+  std::size_t options = Find(line, " "sv, type + kOverlay.size());
   if (options == std::string_view::npos) return 1;
   ++options;
   for (std::size_t start = options; start <= line.size();) {
-    std::size_t end = Find(line, ",", start);
+    std::size_t end = Find(line, ","sv, start);
     if (end == std::string_view::npos) end = line.size();
     const std::string_view option(line.data() + start, end - start);
-    for (std::string_view key : {std::string_view("lowerdir="), std::string_view("upperdir=")}) {
+    for (std::string_view key : {"lowerdir="sv, "upperdir="sv}) {
       if (option.size() > key.size() && SameText(Piece(option, 0, key.size()), key) &&
           AnyHoldsHere(Piece(option, key.size(), option.size() - key.size()), ':') != 0) {
         return 1;
@@ -103,7 +106,7 @@ long ExportHoldsHere(std::string_view line, void*) {
 void LookForOtherPaths(Facts& facts) {
   FileSystemFact& fact = facts.fileSystem;
   // Any mount of this namespace that maps users may be this directory's (or unreadable: in doubt).
-  fact.idmapped = FileContains("/proc/self/mountinfo", "idmapped") != 0;
+  fact.idmapped = FileContains("/proc/self/mountinfo", "idmapped"sv) != 0;
   if (fact.type == kOverlayMagic) {
     fact.alsoThrough = "its overlay's layers";
     return;
@@ -124,10 +127,10 @@ const char* ServerOfHere(std::int32_t pid, const char* name) {
     while (name[length] != 0) ++length;
     return length;
   }());
-  if (SameText(server, "glusterfsd")) {
+  if (SameText(server, "glusterfsd"sv)) {
     // A brick's server names its directory: "--brick-name PATH".
     char line[kPathSize];
-    const long length = ReadSmallFile(ProcessFile(pid, "cmdline").c_str(), line, sizeof line);
+    const long length = ReadSmallFile(ProcessFile(pid, "cmdline"sv).c_str(), line, sizeof line);
     if (length <= 0) return "glusterfsd";
     const std::string_view arguments(line, static_cast<std::size_t>(length));
     constexpr std::string_view kBrick("--brick-name\0", 13);
@@ -140,10 +143,9 @@ const char* ServerOfHere(std::int32_t pid, const char* name) {
   }
   // Servers whose shares the look cannot read: the kernel's SMB server threads, Samba and the
   // NFS server in user space. The kernel's NFS server is told by its exports.
-  if (server.size() >= 5 && SameText(Piece(server, 0, 5), "ksmbd")) return "ksmbd";
-  for (const char* other : {"smbd", "ganesha.nfsd"}) {
-    if (SameText(server, other)) return other;
-  }
+  if (server.size() >= 5 && SameText(Piece(server, 0, 5), "ksmbd"sv)) return "ksmbd";
+  if (SameText(server, "smbd"sv)) return "smbd";
+  if (SameText(server, "ganesha.nfsd"sv)) return "ganesha.nfsd";
   return nullptr;
 }
 

@@ -9,6 +9,8 @@
 #include "status/text_search.hpp"
 
 namespace status {
+
+using namespace std::string_view_literals;
 namespace {
 
 // The kernel marks its own threads with this flag in the ninth field of /proc/PID/stat, the
@@ -19,7 +21,7 @@ constexpr std::uint64_t kKernelThreadFlag = 0x00200000;
 
 ProcessRecord ReadProcessRecord(std::int32_t pid) {
   char bytes[1024];
-  const long length = ReadSmallFile(ProcessFile(pid, "stat").c_str(), bytes, sizeof bytes);
+  const long length = ReadSmallFile(ProcessFile(pid, "stat"sv).c_str(), bytes, sizeof bytes);
   ProcessRecord record;
   if (length == runtime::os::ErrorResult(ENOENT) || length == runtime::os::ErrorResult(ESRCH)) {
     record.kind = ProcessRecord::Gone;
@@ -59,11 +61,11 @@ ProcessRecord ReadProcessRecord(std::int32_t pid) {
 
 ProcessOwner ReadProcessOwner(std::int32_t pid) {
   char bytes[2048];
-  const long length = ReadSmallFile(ProcessFile(pid, "status").c_str(), bytes, sizeof bytes);
+  const long length = ReadSmallFile(ProcessFile(pid, "status"sv).c_str(), bytes, sizeof bytes);
   ProcessOwner owner;
   if (length <= 0) return owner;
   const std::string_view text(bytes, static_cast<std::size_t>(length));
-  owner.user = NumberField(text, "Uid:");
+  owner.user = NumberField(text, "Uid:"sv);
   return owner;
 }
 

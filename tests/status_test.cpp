@@ -362,10 +362,13 @@ TEST_F(StatusTest, TouchesNothing) {
   EXPECT_TRUE(directorySearched) << "the record holds no search of /proc";
 }
 
-// Whether a look found a copy that was given too little processor time to be told: its verdicts
-// are then the cautious ones, which the next look may sharpen.
+// Whether a look found a copy that it could not tell in its watch (given too little processor
+// time, or reading less than a holder reads): its verdicts are then the cautious ones, which the
+// next look may sharpen.
 bool FoundAnUntoldCopy(const Report& report) {
-  return report.output.find("was given too little processor time to be told") != std::string::npos;
+  return report.output.find("was given too little processor time to be told") !=
+             std::string::npos ||
+         report.output.find("works with the counter; it may hold a lock") != std::string::npos;
 }
 
 // Polls --status until its whole output matches, since which copy a look catches doing what
