@@ -91,15 +91,7 @@ std::string MisreadGrowths(const std::array<std::string, 2>& mounts) {
   return misread;
 }
 
-class CountGrowthTest : public testing::Test {
- protected:
-  void SetUp() override {
-    const auto mounts = SharedMounts();
-    if (!mounts) GTEST_SKIP() << kSharedMountsVariable << " does not name two mounts";
-    mounts_ = *mounts;
-  }
-  std::array<std::string, 2> mounts_;
-};
+using CountGrowthTest = SharedMountsTest;
 
 TEST_F(CountGrowthTest, GrownCountIsReadWholeThroughTheOtherMount) {
   EXPECT_EQ(MisreadGrowths(mounts_), "") << "on " << SharedEngine();

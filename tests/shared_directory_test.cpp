@@ -92,12 +92,12 @@ testing::AssertionResult TakeLock(const SharedDirectory& directory, CopyWatch& w
   return taken;
 }
 
-class SharedDirectoryTest : public testing::Test {
+class SharedDirectoryTest : public SharedMountsTest {
  protected:
   void SetUp() override {
-    const auto mounts = SharedMounts();
-    if (!mounts) GTEST_SKIP() << kSharedMountsVariable << " does not name two mounts";
-    directory_ = std::make_unique<SharedDirectory>(*mounts);
+    SharedMountsTest::SetUp();
+    if (IsSkipped()) return;
+    directory_ = std::make_unique<SharedDirectory>(mounts_);
     ASSERT_FALSE(HasFailure());
   }
 

@@ -226,14 +226,8 @@ class LoadRun {
   CopyList copies_;
 };
 
-class SharedLoadTest : public testing::Test {
+class SharedLoadTest : public SharedMountsTest {
  protected:
-  void SetUp() override {
-    const auto mounts = SharedMounts();
-    if (!mounts) GTEST_SKIP() << kSharedMountsVariable << " does not name two mounts";
-    mounts_ = *mounts;
-  }
-
   // Runs `runs` loads, each in a fresh directory, and fails on any stall, lost unit or copy
   // that stopped without a report; every run's account is printed either way.
   void ExpectLoadsToKeepTheCount(int runs, int waves, const std::vector<FleetProgram>& fleet) {
@@ -260,8 +254,6 @@ class SharedLoadTest : public testing::Test {
               << " copies stopped with a report\n";
     EXPECT_EQ(failures, "") << "on " << SharedEngine();
   }
-
-  std::array<std::string, 2> mounts_;
 };
 
 TEST_F(SharedLoadTest, ManyCopiesThroughBothMountsKeepTheCount) {

@@ -67,6 +67,17 @@ inline bool SharedControl(const std::string& action) {
   return std::system(command.c_str()) == 0;
 }
 
+// A test on the two mounts of a shared directory (mounts_), skipped when none are named.
+class SharedMountsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const auto mounts = SharedMounts();
+    if (!mounts) GTEST_SKIP() << kSharedMountsVariable << " does not name two mounts";
+    mounts_ = *mounts;
+  }
+  std::array<std::string, 2> mounts_;
+};
+
 // The directories of the volume's bricks (LAUNCH_LIMITER_SHARED_BRICKS, "BRICK:BRICK:...");
 // empty for an engine without bricks.
 inline std::vector<std::string> SharedBricks() {
