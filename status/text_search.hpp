@@ -30,15 +30,6 @@ inline std::size_t Find(std::string_view text, std::string_view piece, std::size
   return std::string_view::npos;
 }
 
-// What follows the last '/' of a path; the whole path when it has none.
-inline std::string_view LastComponent(std::string_view path) {
-  std::size_t start = 0;
-  for (std::size_t at = 0; at < path.size(); ++at) {
-    if (path[at] == '/') start = at + 1;
-  }
-  return std::string_view(path.data() + start, path.size() - start);
-}
-
 // The decimal number that text holds from at on, up to the first byte that is no digit, in 64
 // bits on every processor (the counts of /proc outgrow 32); -1 when no digit stands there or
 // the value does not fit.
