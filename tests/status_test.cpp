@@ -993,4 +993,56 @@ TEST_F(StatusOfCopiesTest, AnOrdinaryUserIsToldByTheLocksOwner) {
   other.KillAndReap();
 }
 
+// A copy whose program file the look may not read (root's, made mode 0711 after the copy
+// started, say) cannot be told from another program by its mark: it is counted as not examined,
+// never ruled out, so its lock is not called stale.
+TEST_F(StatusOfCopiesTest, NeverRulesOutACopyWhoseProgramItCannotRead) {
+  if (!CanSwitchUser()) GTEST_SKIP() << "needs root to make a program only root may read";
+  if (kProgramEmulated) GTEST_SKIP() << "the copy would run its emulator's file, not its own";
+  ScratchDirectory programs;
+  ASSERT_EQ(chmod(programs.path().c_str(), 0755), 0);
+  const std::string hidden = programs.PathOf("launch-limiter");
+  std::filesystem::copy_file(LAUNCH_LIMITER_PROGRAM_FILE, hidden);
+  ASSERT_EQ(chmod(hidden.c_str(), 0755), 0);
+  ASSERT_EQ(chown(directory_.path().c_str(), kNobody, kNobody), 0);
+  auto holder =
+      StartCopy(directory_, OutputKind::Terminal, ChildOptions{.program = hidden, .user = kNobody});
+  ASSERT_TRUE(holder->WaitForOutputContaining(M3(2))) << holder->Output();
+  // Only now: the copy started from a file it could read, and may still be examined.
+  ASSERT_EQ(chmod(hidden.c_str(), 0711), 0);
+  const std::string look = CopyProgramInto(directory_);
+  WaitForStatus(
+      directory_,
+      {"limit: 3", "count: 2", std::string("cur\\.mutex: (free|") + kHeld + ")",
+       std::string("base\\.mutex: ") + kHeld, kNoCopies,
+       // The holder, the look's own user's, and the tests' own processes, root's.
+       "processes not examined: (\\d+) \\(of other users: \\d+\\)",
+       "owner of the locks: user 65534; processes of other users ruled out: \\d+", kWholeNamespace,
+       kLocal, Optional("verdict on cur\\.mutex: cannot tell"),
+       "verdict on base\\.mutex: cannot tell", "reason: not every process could be examined",
+       Optional("reason: a lock changed while copies were sought")},
+      kCannotTellBit, ChildOptions{.program = look, .arguments = {"--status"}, .user = kNobody});
+}
+
+// An idmapped mount gives files the owners of its mapping: the owner rule proves nothing there.
+TEST_F(StatusOfCopiesTest, TheOwnerRuleProvesNothingOnAnIdmappedMount) {
+  if (!CanSwitchUser()) GTEST_SKIP() << "needs root to mount";
+  if (std::system("mount --help 2>/dev/null | grep -q X-mount.idmap") != 0) {
+    GTEST_SKIP() << "this mount makes no idmapped mount (util-linux 2.39 or later does)";
+  }
+  ScratchDirectory mapped;
+  ASSERT_EQ(std::system(("mount --bind -o X-mount.idmap=u:65534:1000:1 '" + directory_.path() +
+                         "' '" + mapped.path() + "'")
+                            .c_str()),
+            0);
+  directory_.Write("base.mutex", "");
+  const Report report = RunStatus(directory_, ChildOptions{.program = CopyProgramInto(directory_),
+                                                           .arguments = {"--status"},
+                                                           .user = kNobody});
+  EXPECT_NE(report.output.find("proves nothing here: an idmapped mount"), std::string::npos)
+      << report.output;
+  EXPECT_EQ(report.status & kStaleBit, 0) << report.output;
+  std::system(("umount '" + mapped.path() + "'").c_str());
+}
+
 }  // namespace
