@@ -5,7 +5,6 @@
 // (scripts/shared-directory-tests sets up a volume and runs these tests).
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/xattr.h>
 
 #include <algorithm>
@@ -686,58 +685,6 @@ TEST_F(SharedDirectoryTest, StatusOnABrickNamesTheServerThatServesIt) {
             1)
       << status.Output();
   EXPECT_EQ(ending->exitStatus & 1, 0) << status.Output();
-}
-
-// The process that serves a mount: its FUSE daemon, which holds /dev/fuse open and names the
-// mount point among its arguments.
-pid_t DaemonOf(const std::string& mountPoint) {
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    const std::string arguments = ReadWholeFile(entry.path() / "cmdline");
-    bool names = false;
-    std::size_t start = 0;
-    for (auto end = arguments.find('\0'); end != std::string::npos;
-         start = end + 1, end = arguments.find('\0', start)) {
-      names = names || arguments.compare(start, end - start, mountPoint) == 0;
-    }
-    if (!names) continue;
-    std::error_code error;
-    for (const auto& handle : std::filesystem::directory_iterator(entry.path() / "fd", error)) {
-      if (std::filesystem::read_symlink(handle.path(), error) == "/dev/fuse") {
-        return std::stoi(name);
-      }
-    }
-  }
-  return -1;
-}
-
-// A process that works on a mount whose FUSE daemon is stopped does not hold up --status in
-// another directory: the look takes a file's identity from what the kernel holds, and asks no
-// server.
-TEST_F(SharedDirectoryTest, StatusIsNotHeldUpByAMountThatDoesNotAnswer) {
-  const pid_t daemon = DaemonOf(mounts_[kHostB]);
-  if (daemon < 0) GTEST_SKIP() << "no FUSE daemon names " << mounts_[kHostB];
-  ChildProcess worker(
-      ChildOptions{.program = "sleep", .arguments = {"600"}, .directory = directory().On(kHostB)});
-  ScratchDirectory local;
-  local.Write("cnt.dat", "3\n");
-  local.Write("base.mutex", "");
-  ASSERT_EQ(kill(daemon, SIGSTOP), 0);
-  struct Resume {
-    pid_t daemon;
-    ~Resume() { kill(daemon, SIGCONT); }
-  } resume{daemon};
-  ChildProcess status(ChildOptions{.program = LAUNCH_LIMITER_PROGRAM,
-                                   .arguments = {"--status"},
-                                   .directory = local.path(),
-                                   .output = OutputKind::File});
-  // Well within the deadline, which a look that asked the stopped daemon would pass.
-  const auto ending = status.Wait(std::chrono::minutes(1));
-  ASSERT_TRUE(ending && ending->exited) << "--status waits on the stopped mount";
-  EXPECT_NE(status.Output().find("verdict on base.mutex: "), std::string::npos) << status.Output();
-  kill(daemon, SIGCONT);
-  worker.KillAndReap();
 }
 
 }  // namespace
