@@ -211,8 +211,8 @@ HostErrors HostErrorNumbers() {
 // Every error of the probe processor's translation table gives its Linux number through the
 // system-call wrappers, as the host's headers have it (MIPS numbers ELOOP 90 and ENOTCONN 134),
 // and every error of the host's headers is in the table (an alias may be left out where it is
-// its name's number everywhere, as EWOULDBLOCK is; MIPS's EDEADLOCK is not its EDEADLK). The code of a failure is that number,
-// or the code that names it. Real calls give the Linux numbers too.
+// its name's number everywhere, as EWOULDBLOCK is; MIPS's EDEADLOCK is not its EDEADLK). The code
+// of a failure is that number, or the code that names it. Real calls give the Linux numbers too.
 TEST(ErrorCodeTest, EveryProcessorGivesTheLinuxNumbers) {
   const auto [host, aliases] = HostErrorNumbers();
   ASSERT_GT(host.size(), 100u);

@@ -58,23 +58,23 @@ changelog_version=$(sed -n '1s/^launch-limiter (\([^)]*\)).*/\1/p' debian/change
 news_version=$(sed -n '1s/^launch-limiter \([^ ]*\) .*/\1/p' NEWS)
 [ "$news_version" = "$version" ] || fail "NEWS begins with version $news_version, the project is $version"
 
-spec=packaging/launch-limiter.spec
+rpm_file=packaging/launch-limiter.spec
 if ! command -v rpmspec >/dev/null || ! command -v rpmlint >/dev/null; then
-  skip "the spec: needs rpmspec and rpmlint"
+  skip "the RPM build file: needs rpmspec and rpmlint"
 else
   # From a folder of its own, so that nothing beside it helps it.
-  cp "$spec" "$scratch/"
-  alone=$scratch/$(basename "$spec")
+  cp "$rpm_file" "$scratch/"
+  alone=$scratch/$(basename "$rpm_file")
   if rpmspec -P "$alone" >"$scratch/parsed" 2>&1; then
-    spec_version=$(rpmspec -q --srpm --qf '%{version}' "$alone")
-    [ "$spec_version" = "$version" ] || fail "$spec states version $spec_version, the project $version"
+    rpm_version=$(rpmspec -q --srpm --qf '%{version}' "$alone")
+    [ "$rpm_version" = "$version" ] || fail "$rpm_file states version $rpm_version, the project $version"
     grep -q '^%changelog$' "$scratch/parsed" && grep -q "^\* .* - $version-1$" "$scratch/parsed" ||
-      fail "$spec has no changelog entry for $version-1"
+      fail "$rpm_file has no changelog entry for $version-1"
   else
     cat "$scratch/parsed" >&2
-    fail "rpmspec -P $spec alone"
+    fail "rpmspec -P $rpm_file alone"
   fi
-  rpmlint "$alone" >"$scratch/rpmlint" 2>&1 || { cat "$scratch/rpmlint" >&2; fail "rpmlint $spec alone"; }
+  rpmlint "$alone" >"$scratch/rpmlint" 2>&1 || { cat "$scratch/rpmlint" >&2; fail "rpmlint $rpm_file alone"; }
 fi
 
 if ((failures)); then exit 1; fi
