@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "status/process_record.hpp"
 #include "tests/support/child_process.hpp"
 #include "tests/support/launch_fixture.hpp"
 #include "tests/support/own_world.hpp"
@@ -477,15 +478,11 @@ std::vector<std::string> HolderFound(pid_t holder,
                        verdicts});
 }
 
-// Polls a process's state letter in /proc/PID/stat until it is state; false at the deadline.
+// Polls a process's state, as --status reads it, until it is state; false at the deadline.
 bool WaitForProcessState(pid_t pid, char state) {
   const auto until = std::chrono::steady_clock::now() + kLongWait;
   for (;;) {
-    const std::string record = ReadWholeFile("/proc/" + std::to_string(pid) + "/stat");
-    const auto close = record.rfind(')');
-    if (close != std::string::npos && close + 2 < record.size() && record[close + 2] == state) {
-      return true;
-    }
+    if (status::ReadProcessRecord(pid).state == state) return true;
     if (std::chrono::steady_clock::now() > until) return false;
   }
 }
