@@ -1,0 +1,35 @@
+#pragma once
+
+// A FUSE mount whose server answers the kernel's first requests and then stops, as a network
+// file system's client does when its server or storage has died: every request that reaches the
+// server from then on waits for ever. Only what the kernel holds of the mount's root directory
+// (its device and inode, its attributes as first given) can still be had without waiting.
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace test_support {
+
+class SilentFuseMount {
+ public:
+  // Mounts on the directory, which must exist; Why() tells what failed when nothing was mounted.
+  explicit SilentFuseMount(const std::string& directory);
+  ~SilentFuseMount();
+  SilentFuseMount(const SilentFuseMount&) = delete;
+  SilentFuseMount& operator=(const SilentFuseMount&) = delete;
+
+  bool Mounted() const { return why_.empty(); }
+  const std::string& Why() const { return why_; }
+
+  // Stops the server (SIGSTOP) and waits until it is seen stopped: from then on nothing on the
+  // mount is answered. True once stopped.
+  bool StopAnswering();
+
+ private:
+  std::string directory_;
+  std::string why_;
+  pid_t server_ = -1;
+};
+
+}  // namespace test_support
