@@ -89,14 +89,18 @@ Match LookAtProcess(const Self& own, std::int32_t pid, const ProcessRecord& reco
   if (result < 0) return Judged(own, result, pid);
   if (identity != own.directory) return Match::No;
 
-  result = IdentityOf(ProcessFile(pid, "exe"sv).c_str(), identity);
+  const ProcPath program = ProcessFile(pid, "exe"sv);
+  result = IdentityOf(program.c_str(), identity);
   if (result < 0) return Judged(own, result, pid);
   if (identity != own.program) {
     // /proc/PID/exe opens the file the process runs, also when it has been deleted or another
-    // file renamed over its name.
-    result = FileContains(ProcessFile(pid, "exe"sv).c_str(), names::kHoldingMainLockLine);
+    // file renamed over its name; not on a mount that may not answer.
+    result = runtime::os::ErrorResult(ESTALE);
+    if (AnswersWithoutWait(identity.device, own.program, own.directory)) {
+      result = FileContains(program.c_str(), names::kHoldingMainLockLine);
+    }
     // An emulator (qemu-user) or a loader runs the program from a file it maps.
-    if (result == 0) result = MapsTheProgram(own.program, pid, identity);
+    if (result == 0) result = MapsTheProgram(own.program, own.directory, pid, identity);
     if (result < 0) return Judged(own, result, pid);
     if (result == 0) return Match::No;
   }

@@ -55,26 +55,32 @@ bool MappedFileOf(std::string_view line, FileIdentity& identity, std::string_vie
   return true;
 }
 
-// Whether the mapped file is the program or carries its mark; looks at the file by its path.
-long IsTheProgram(const FileIdentity& program, const FileIdentity& mapped, std::string_view path) {
-  if (mapped == program) return 1;
-  char name[kPathSize];
-  if (path.size() >= sizeof name) return runtime::os::ErrorResult(ENAMETOOLONG);
-  for (std::size_t at = 0; at < path.size(); ++at) name[at] = path[at];
-  name[path.size()] = 0;
-  FileIdentity found;
-  const long result = IdentityOf(name, found);
-  if (result < 0) return result;
-  // Another file under that name now (a deleted or replaced mapping): it cannot be looked at.
-  if (found != mapped) return runtime::os::ErrorResult(ESTALE);
-  return FileContains(name, names::kHoldingMainLockLine);
-}
-
 struct Search {
   const FileIdentity& program;
+  const FileIdentity& directory;
   const FileIdentity& runs;
   FileIdentity last;  // a run of lines of one file is looked at once
 };
+
+// Whether the mapped file is the program or carries its mark; looks at the file by its path.
+// A file that cannot be looked at there (gone from its name, as a replaced program is: "(deleted)"
+// follows its path; another file under the name now; a mount that may not answer) leaves the
+// question open: it never tells that the process has ended.
+long IsTheProgram(const Search& search, const FileIdentity& mapped, std::string_view path) {
+  if (mapped == search.program) return 1;
+  char name[kPathSize];
+  FileIdentity found;
+  long result = runtime::os::ErrorResult(ESTALE);
+  if (path.size() < sizeof name &&
+      AnswersWithoutWait(mapped.device, search.program, search.directory)) {
+    for (std::size_t at = 0; at < path.size(); ++at) name[at] = path[at];
+    name[path.size()] = 0;
+    if (IdentityOf(name, found) == 0 && found == mapped) {
+      result = FileContains(name, names::kHoldingMainLockLine);
+    }
+  }
+  return result < 0 ? runtime::os::ErrorResult(ESTALE) : result;
+}
 
 long LookAtMapping(std::string_view line, void* context) {
   Search& search = *static_cast<Search*>(context);
@@ -82,13 +88,14 @@ long LookAtMapping(std::string_view line, void* context) {
   std::string_view path;
   if (!MappedFileOf(line, mapped, path) || mapped == search.last || mapped == search.runs) return 0;
   search.last = mapped;
-  return IsTheProgram(search.program, mapped, path);
+  return IsTheProgram(search, mapped, path);
 }
 
 }  // namespace
 
-long MapsTheProgram(const FileIdentity& program, std::int32_t pid, const FileIdentity& runs) {
-  Search search{program, runs, runs};
+long MapsTheProgram(const FileIdentity& program, const FileIdentity& directory, std::int32_t pid,
+                    const FileIdentity& runs) {
+  Search search{program, directory, runs, runs};
   return EachLineOf(ProcessFile(pid, "maps"sv).c_str(), LookAtMapping, &search);
 }
 

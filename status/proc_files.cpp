@@ -38,6 +38,12 @@ long IdentityOf(const char* path, FileIdentity& identity) {
   return result < 0 ? result : 0;
 }
 
+bool AnswersWithoutWait(std::uint64_t device, const FileIdentity& program,
+                        const FileIdentity& directory) {
+  // The major number: 0 for the kernel's unnamed devices (network, FUSE, memory file systems).
+  return ((device >> 8) & 0xFFF) != 0 || device == program.device || device == directory.device;
+}
+
 long ReadLink(const char* path, char* text, std::size_t size) {
   return runtime::os::Readlinkat(AT_FDCWD, path, text, size);
 }

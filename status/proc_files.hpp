@@ -55,6 +55,14 @@ struct FileIdentity {
 // error number.
 long IdentityOf(const char* path, FileIdentity& identity);
 
+// Whether a file may be looked into (opened, read, or found again by its path) without waiting
+// on a server: it lies on a file system of a block device, which the kernel serves itself, or on
+// one that this look has used itself (that of its program or of its directory). Elsewhere (on a
+// network or FUSE mount among others) it is not touched: a mount whose server or storage has died
+// would hold the look up for ever. Its identity, as the kernel holds it, is had without a wait.
+bool AnswersWithoutWait(std::uint64_t device, const FileIdentity& program,
+                        const FileIdentity& directory);
+
 // The target of a symbolic link: its length, or the negated error number.
 long ReadLink(const char* path, char* text, std::size_t size);
 

@@ -1021,6 +1021,35 @@ TEST_F(StatusOfCopiesTest, NeverRulesOutACopyWhoseProgramItCannotRead) {
       kCannotTellBit, ChildOptions{.program = look, .arguments = {"--status"}, .user = kNobody});
 }
 
+// A copy's program file replaced while it runs (a new build or version installed over it): the
+// copy still runs the old file, which is gone from its name. Run directly, its program is still
+// found through /proc/PID/exe; under an emulator, which maps it, only the mapping's path is left
+// ("... (deleted)"), which reaches no file: the copy cannot be told, and is never ruled out.
+TEST_F(StatusOfCopiesTest, NeverRulesOutACopyWhoseProgramWasReplaced) {
+  const std::string program = directory_.PathOf("replaced");
+  std::filesystem::copy_file(LAUNCH_LIMITER_PROGRAM_FILE, program);
+  ASSERT_EQ(chmod(program.c_str(), 0755), 0);
+  ChildOptions run{.program = program};
+  if (kProgramEmulated) run = {.program = kProgramEmulator, .arguments = {program}};
+  auto holder = StartCopy(directory_, OutputKind::Terminal, run);
+  ASSERT_TRUE(holder->WaitForOutputContaining(M3(2))) << holder->Output();
+  std::filesystem::copy_file(LAUNCH_LIMITER_PROGRAM_FILE, program + ".new");
+  std::filesystem::rename(program + ".new", program);
+  if (!kProgramEmulated) {
+    WaitForStatus(directory_, HolderFound(holder->pid()), 0);
+    return;
+  }
+  WaitForStatus(
+      directory_,
+      {"limit: 3", "count: 2", std::string("cur\\.mutex: (free|") + kHeld + ")",
+       std::string("base\\.mutex: ") + kHeld, kNoCopies,
+       "processes not examined: 1 \\(of other users: 0\\)", kWholeNamespace, kLocal,
+       Optional("verdict on cur\\.mutex: cannot tell"), "verdict on base\\.mutex: cannot tell",
+       "reason: not every process could be examined",
+       Optional("reason: a lock changed while copies were sought")},
+      kCannotTellBit);
+}
+
 // An idmapped mount gives files the owners of its mapping: the owner rule proves nothing there.
 TEST_F(StatusOfCopiesTest, TheOwnerRuleProvesNothingOnAnIdmappedMount) {
   if (!CanSwitchUser()) GTEST_SKIP() << "needs root to mount";

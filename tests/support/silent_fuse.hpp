@@ -1,20 +1,28 @@
 #pragma once
 
-// A FUSE mount whose server answers the kernel's first requests and then stops, as a network
-// file system's client does when its server or storage has died: every request that reaches the
-// server from then on waits for ever. Only what the kernel holds of the mount's root directory
-// (its device and inode, its attributes as first given) can still be had without waiting.
+// A FUSE mount whose server answers for a while and then stops, as a network file system's
+// client does when its server or storage has died: every request that reaches the server from
+// then on waits for ever. Only what the kernel holds of the files it was given (their device and
+// inode, their attributes as last given) can still be had without waiting.
 
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace test_support {
 
 class SilentFuseMount {
  public:
-  // Mounts on the directory, which must exist; Why() tells what failed when nothing was mounted.
-  explicit SilentFuseMount(const std::string& directory);
+  struct File {
+    std::string name;
+    std::string content;
+  };
+
+  // Mounts on the directory, which must exist, a root directory that holds the files (read-only,
+  // executable), the names found afresh at every lookup; Why() tells what failed when nothing was
+  // mounted.
+  SilentFuseMount(const std::string& directory, std::vector<File> files = {});
   ~SilentFuseMount();
   SilentFuseMount(const SilentFuseMount&) = delete;
   SilentFuseMount& operator=(const SilentFuseMount&) = delete;
