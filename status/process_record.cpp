@@ -65,7 +65,10 @@ ProcessOwner ReadProcessOwner(std::int32_t pid) {
   ProcessOwner owner;
   if (length <= 0) return owner;
   const std::string_view text(bytes, static_cast<std::size_t>(length));
-  owner.user = NumberField(text, "Uid:"sv);
+  // "Uid:\tR\tE\tS\tF": the real, effective, saved and file-system user; the last makes its files.
+  std::size_t at = Find(text, "\nUid:"sv);
+  for (int tabs = 0; at < text.size() && tabs < 4; ++at) tabs += text[at] == '\t';
+  owner.user = NumberAt(text, at);
   return owner;
 }
 

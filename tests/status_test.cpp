@@ -990,6 +990,41 @@ TEST_F(StatusOfCopiesTest, AnOrdinaryUserIsToldByTheLocksOwner) {
   other.KillAndReap();
 }
 
+// A copy started by a setuid program (or one that sets its file-system user) makes its files as
+// its file-system user, not its real one: the owner rule goes by that user, and a live holder
+// whose real user differs from its locks' owner is never ruled out by it.
+TEST_F(StatusOfCopiesTest, TheOwnerRuleGoesByTheFileSystemUser) {
+  if (!CanSwitchUser()) GTEST_SKIP() << "needs root to run a copy as two users";
+  const std::string program = CopyProgramInto(directory_);
+  ASSERT_EQ(chown(directory_.path().c_str(), kNobody, kNobody), 0);
+  // Real user root, effective (and so file-system) user nobody; no shell between, which would
+  // give up the effective user.
+  const std::string held = directory_.PathOf("held");
+  std::filesystem::copy_file(LAUNCH_LIMITER_PROGRAM_FILE, held);
+  ASSERT_EQ(chmod(held.c_str(), 0755), 0);
+  ChildOptions run{.program = "setpriv",
+                   .arguments = {"--euid=" + std::to_string(kNobody),
+                                 "--egid=" + std::to_string(kNobody), "--clear-groups"}};
+  if (kProgramEmulated) run.arguments.push_back(kProgramEmulator);
+  run.arguments.push_back(held);
+  auto holder = StartCopy(directory_, OutputKind::Terminal, run);
+  ASSERT_TRUE(holder->WaitForOutputContaining(M3(2))) << holder->Output();
+  struct stat lock {};
+  ASSERT_EQ(stat(directory_.PathOf("base.mutex").c_str(), &lock), 0);
+  ASSERT_EQ(lock.st_uid, kNobody) << "the lock is made as the file-system user";
+  WaitForStatus(
+      directory_,
+      {"limit: 3", "count: 2", std::string("cur\\.mutex: (free|") + kHeld + ")",
+       std::string("base\\.mutex: ") + kHeld, kNoCopies,
+       // The holder, whose /proc entries its user may not see (its real user is root's).
+       "processes not examined: (\\d+) \\(of other users: \\d+\\)",
+       "owner of the locks: user 65534; processes of other users ruled out: \\d+", kWholeNamespace,
+       kLocal, Optional("verdict on cur\\.mutex: cannot tell"),
+       "verdict on base\\.mutex: cannot tell", "reason: not every process could be examined",
+       Optional("reason: a lock changed while copies were sought")},
+      kCannotTellBit, ChildOptions{.program = program, .arguments = {"--status"}, .user = kNobody});
+}
+
 // A copy whose program file the look may not read (root's, made mode 0711 after the copy
 // started, say) cannot be told from another program by its mark: it is counted as not examined,
 // never ruled out, so its lock is not called stale.
