@@ -25,7 +25,7 @@ namespace {
 struct Self {
   const OwnersFact* owners;
   std::int32_t pid;
-  std::int64_t user;  // the real user id, or -1 when it cannot be read
+  std::int64_t user;  // the file-system user id, or -1 when it cannot be read
   FileIdentity program;
   FileIdentity directory;
 };
@@ -70,7 +70,7 @@ Match Judged(const Self& own, long result, std::int32_t pid) {
   const ProcessOwner owner = ReadProcessOwner(pid);
   if (owner.user >= 0 && owner.user == own.user) return Match::Refused;
   // Another user's: ruled out where the locks' owners prove that, were it a copy, it created
-  // none of them (a copy never changes its credentials: it makes files as its real user).
+  // none of them (a copy never changes its credentials: it makes files as its file-system user).
   if (own.owners->premise == OwnersFact::Holds && owner.user >= 0) {
     bool mayOwn = false;
     for (int i = 0; i < own.owners->ownerCount; ++i) {

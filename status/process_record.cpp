@@ -64,8 +64,14 @@ ProcessOwner ReadProcessOwner(std::int32_t pid) {
   const long length = ReadSmallFile(ProcessFile(pid, "status"sv).c_str(), bytes, sizeof bytes);
   ProcessOwner owner;
   if (length <= 0) return owner;
+  // "Uid:\treal\teffective\tsaved\tfile-system": the fourth, the user whose files it makes.
   const std::string_view text(bytes, static_cast<std::size_t>(length));
-  owner.user = NumberField(text, "Uid:"sv);
+  std::size_t at = Find(text, "\nUid:"sv);
+  for (int field = 0; field < 4; ++field) {
+    if (at == std::string_view::npos) return owner;
+    at = Find(text, "\t"sv, at + 1);
+  }
+  if (at != std::string_view::npos) owner.user = NumberAt(text, at + 1);
   return owner;
 }
 

@@ -1000,6 +1000,50 @@ TEST_F(StatusOfCopiesTest, AnOrdinaryUserIsToldByTheLocksOwner) {
   other.KillAndReap();
 }
 
+// A copy of a set-user-id program makes its files as the program's owner, not as the user that
+// started it: the owner rule takes a process's file-system user, so the copy of another real user
+// is not ruled out for a lock of the look's own user, and its live lock is not called stale.
+TEST_F(StatusOfCopiesTest, TheOwnerRuleTakesTheUserACopyMakesItsFilesAs) {
+  if (!CanSwitchUser()) GTEST_SKIP() << "needs root to run copies as other users";
+  if (kProgramEmulated) GTEST_SKIP() << "the emulator runs the program, not a set-user-id file";
+  ScratchDirectory programs;
+  ASSERT_EQ(chmod(programs.path().c_str(), 0755), 0);
+  const std::string look = CopyProgramInto(programs);
+  const std::string setUser = programs.PathOf("launch-limiter-of-1000");
+  std::filesystem::copy_file(LAUNCH_LIMITER_PROGRAM_FILE, setUser);
+  ASSERT_EQ(chown(setUser.c_str(), kOtherUser, kOtherUser), 0);
+  ASSERT_EQ(chmod(setUser.c_str(), 04755), 0);
+  ASSERT_EQ(chown(directory_.path().c_str(), kOtherUser, kOtherUser), 0);
+  // Started by nobody (through setpriv: the directory stays the program owner's).
+  auto holder = StartCopy(
+      directory_, OutputKind::Terminal,
+      ChildOptions{.program = "setpriv",
+                   .arguments = {"--reuid=" + std::to_string(kNobody),
+                                 "--regid=" + std::to_string(kNobody), "--clear-groups", setUser}});
+  ASSERT_TRUE(holder->WaitForOutputContaining(M3(2))) << holder->Output();
+  const std::string record = ReadWholeFile("/proc/" + std::to_string(holder->pid()) + "/status");
+  if (record.find("\nUid:\t65534\t1000\t1000\t1000\n") == std::string::npos) {
+    GTEST_SKIP() << "the program's file system ignores set-user-id bits";
+  }
+  struct stat lock;
+  ASSERT_EQ(stat(directory_.PathOf("base.mutex").c_str(), &lock), 0);
+  ASSERT_EQ(lock.st_uid, kOtherUser);
+  for (int i = 0; i < 3; ++i) {
+    const Report report = RunStatus(directory_, ChildOptions{.program = look, .user = kOtherUser});
+    EXPECT_TRUE(Matches(
+        report.output,
+        {"limit: 3", "count: 2", std::string("cur\\.mutex: (free|") + kHeld + ")",
+         std::string("base\\.mutex: ") + kHeld, kNoCopies,
+         "processes not examined: \\d+ \\(of other users: \\d+\\)",
+         "owner of the locks: user 1000; processes of other users ruled out: \\d+", kWholeNamespace,
+         kLocal, Optional("verdict on cur\\.mutex: cannot tell"),
+         "verdict on base\\.mutex: cannot tell", "reason: not every process could be examined",
+         Optional("reason: a lock changed while copies were sought")}))
+        << report.output;
+    EXPECT_EQ(report.status, kCannotTellBit) << report.output;
+  }
+}
+
 // A copy whose program file the look may not read (root's, made mode 0711 after the copy
 // started, say) cannot be told from another program by its mark: it is counted as not examined,
 // never ruled out, so its lock is not called stale.
