@@ -62,7 +62,9 @@ enum class Match { No, Copy, Refused, RefusedOfOtherUser, RuledOutByOwner };
 
 // After a look that failed: a process gone is no copy; any other may be one, unseen, of this user
 // or another. (Its number of threads proves nothing: an emulator runs a copy in a process of
-// several.)
+// several.) Another user's process may be ruled out by the locks' owners, but not one whose own
+// mount table (which anyone may read) holds an idmapped mount, or cannot be read: working in its
+// mount namespace through such a mount, it makes files under the mapping's owners.
 Match Judged(const Self& own, long result, std::int32_t pid) {
   if (Gone(result)) return Match::No;
   const ProcessOwner owner = ReadProcessOwner(pid);
@@ -74,7 +76,9 @@ Match Judged(const Self& own, long result, std::int32_t pid) {
     for (int i = 0; i < own.owners->ownerCount; ++i) {
       mayOwn = mayOwn || owner.user == own.owners->owners[i];
     }
-    if (!mayOwn) return Match::RuledOutByOwner;
+    if (!mayOwn && FileContains(ProcessFile(pid, "mountinfo"sv).c_str(), kIdmapped) == 0) {
+      return Match::RuledOutByOwner;
+    }
   }
   return Match::RefusedOfOtherUser;
 }

@@ -77,10 +77,10 @@ struct CopiesFact {
 };
 
 // Who can have created the lock files. A lock file is owned by the file-system user of the process
-// that created it, and a copy never changes its credentials, so a copy of another file-system
-// user did not create it. That holds where the file system stores its
-// creator's user, no mount maps users (an idmapped mount), and the lock's owner has not been
-// changed since.
+// that created it (its real user, or the owner of a set-user-id program), and a copy never changes
+// its credentials, so a copy of another file-system user did not create it. That holds where the
+// file system stores its creator's user, no mount maps users (an idmapped mount), and the lock's
+// owner has not been changed since.
 struct OwnersFact {
   enum Premise {
     Holds,

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 #include "names/file_names.hpp"
@@ -37,6 +38,10 @@ class Line {
                                                       : number;
     IoChecked(runtime::WriteWholeNumber(file_, static_cast<std::int32_t>(bounded), 0));
     return *this;
+  }
+  // What could not be had, and the error number why: "cannot be read (error 13)".
+  Line& Failed(const char* what, std::int64_t error) {
+    return *this << what << " (error " << error << ")";
   }
 
  private:
@@ -85,15 +90,14 @@ void WriteLock(runtime::TextFile& file, const LockFact& lock) {
       }
       break;
     case LockFact::Unknown:
-      line << "cannot be examined (error " << std::int64_t{lock.error} << ")";
+      line.Failed("cannot be examined", lock.error);
       break;
   }
 }
 
 void WriteCopies(runtime::TextFile& file, const CopiesFact& copies) {
   if (!copies.searched) {
-    Line(file) << "copies running here: cannot be searched (error " << std::int64_t{copies.error}
-               << ")";
+    (Line(file) << "copies running here: ").Failed("cannot be searched", copies.error);
     return;
   }
   Line(file) << "copies running here: " << std::int64_t{copies.count};
@@ -147,7 +151,7 @@ void WriteProcessNamespace(runtime::TextFile& file, const ProcessNamespaceFact& 
   Line line(file);
   line << "process namespace: ";
   if (space.kind == ProcessNamespaceFact::Unknown) {
-    line << "cannot be examined (error " << std::int64_t{space.error} << ")";
+    line.Failed("cannot be examined", space.error);
   } else if (space.statedWhole) {
     line << "not the initial one; no copy runs outside it, as " << kNamespaceVariable << "="
          << kWholeNamespace << " states";
@@ -167,7 +171,7 @@ void WriteFileSystem(runtime::TextFile& file, const FileSystemFact& fileSystem) 
       line << "shared (" << fileSystem.name << "); copies on other hosts cannot be seen";
       break;
     case FileSystemFact::Unknown:
-      line << "cannot be examined (error " << std::int64_t{fileSystem.error} << ")";
+      line.Failed("cannot be examined", fileSystem.error);
       break;
   }
 }
@@ -191,28 +195,20 @@ const char* RowText(RecoveryRow row) {
   return "";
 }
 
-const char* VerdictText(LockVerdict::Kind kind) {
-  switch (kind) {
-    case LockVerdict::Free:
-      return "";
-    case LockVerdict::Stale:
-      return "stale: no copy of the program can hold it";
-    case LockVerdict::HeldByCopy:
-      return "not stale: held by copy ";
-    case LockVerdict::MayBeHeld:
-      return "not stale: a copy of the program may hold it";
-    case LockVerdict::UntilCounterLockRemoved:
-      return "cannot tell until the stale cur.mutex is removed";
-    case LockVerdict::CannotTell:
-      return "cannot tell";
-  }
-  return "";
-}
+// The verdicts by LockVerdict::Kind, from Stale on.
+constexpr const char* kVerdictTexts[] = {
+    "stale: no copy of the program can hold it",
+    "not stale: held by copy ",
+    "not stale: a copy of the program may hold it",
+    "cannot tell until the stale cur.mutex is removed",
+    "cannot tell",
+};
+static_assert(std::size(kVerdictTexts) == LockVerdict::CannotTell - LockVerdict::Stale + 1);
 
 void WriteVerdict(runtime::TextFile& file, const char* name, const LockVerdict& lock) {
   if (lock.kind == LockVerdict::Free) return;
   Line line(file);
-  line << "verdict on " << name << ": " << VerdictText(lock.kind);
+  line << "verdict on " << name << ": " << kVerdictTexts[lock.kind - LockVerdict::Stale];
   if (lock.kind == LockVerdict::HeldByCopy) line << std::int64_t{lock.holder};
 }
 
@@ -250,7 +246,7 @@ void WriteStatusLines(runtime::TextFile& file, const Facts& facts, const Verdict
                << std::int64_t{facts.copies.serverPid} << ")";
   }
   if (facts.clockError != 0) {
-    Line(file) << "clock: cannot be read (error " << std::int64_t{facts.clockError} << ")";
+    (Line(file) << "clock: ").Failed("cannot be read", facts.clockError);
   }
   if (verdict.counterLock.kind == LockVerdict::Free && verdict.mainLock.kind == LockVerdict::Free) {
     Line(file) << "verdict: no lock is held";

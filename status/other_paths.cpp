@@ -106,7 +106,7 @@ long ExportHoldsHere(std::string_view line, void*) {
 void LookForOtherPaths(Facts& facts) {
   FileSystemFact& fact = facts.fileSystem;
   // Any mount of this namespace that maps users may be this directory's (or unreadable: in doubt).
-  fact.idmapped = FileContains("/proc/self/mountinfo", "idmapped"sv) != 0;
+  fact.idmapped = FileContains("/proc/self/mountinfo", kIdmapped) != 0;
   if (fact.type == kOverlayMagic) {
     fact.alsoThrough = "its overlay's layers";
     return;

@@ -78,6 +78,9 @@ std::int64_t NumberField(std::string_view record, std::string_view name);
 long EachLineOf(const char* path, long (*look)(std::string_view line, void* context),
                 void* context);
 
+// The option that a mount table (/proc/PID/mountinfo) names for a mount that maps users.
+inline constexpr std::string_view kIdmapped = "idmapped";
+
 // Whether a file holds a text anywhere (read through, in pieces): 1 or 0, or the negated error
 // number.
 long FileContains(const char* path, std::string_view text);

@@ -28,9 +28,9 @@ inline bool HoldsNothing(const ProcessRecord& record) {
           (record.kernelThread || record.state == 'Z' || record.state == 'X'));
 }
 
-// The owner of a process, from /proc/PID/status: the file-system user id (the user whose files it
-// makes, which a setuid program or setfsuid sets apart from the real one), or -1 when it cannot be
-// read.
+// The owner of a process, from /proc/PID/status: the user whose files it makes (its file-system
+// user id, the real one unless a set-user-id program or a call changed it), or -1 when it cannot
+// be read.
 struct ProcessOwner {
   std::int64_t user = -1;
 };

@@ -1,15 +1,21 @@
 // launch-limiter --status through the real program: the report on a table of directory states,
 // with copies really running, and that looking changes nothing.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -72,14 +78,18 @@ struct Report {
   int status = -1;
 };
 
-// Runs --status; options with arguments of their own run it through another program (such as
-// unshare), whose arguments then name the program and the option.
+// Runs --status in the directory, or where options name another; options with arguments of
+// their own run it through another program (such as unshare), whose arguments then name the
+// program and the option.
 Report RunStatus(const ScratchDirectory& directory, ChildOptions options = {}) {
   if (options.arguments.empty()) options.arguments = {"--status"};
-  auto child = StartCopy(directory, OutputKind::File, options);
-  const auto ending = child->Wait(kLongWait);
+  if (options.program.empty()) options.program = LAUNCH_LIMITER_PROGRAM;
+  if (options.directory.empty()) options.directory = directory.path();
+  options.output = OutputKind::File;
+  ChildProcess child(options);
+  const auto ending = child.Wait(kLongWait);
   EXPECT_TRUE(ending && ending->exited) << "--status did not end";
-  return {child->Output(), ending && ending->exited ? ending->exitStatus : -1};
+  return {child.Output(), ending && ending->exited ? ending->exitStatus : -1};
 }
 
 // A pattern for a line that may be missing ("?" before it): the state of a lock that the holder
@@ -1085,25 +1095,207 @@ TEST_F(StatusOfCopiesTest, NeverRulesOutACopyWhoseProgramWasReplaced) {
       kCannotTellBit);
 }
 
-// An idmapped mount gives files the owners of its mapping: the owner rule proves nothing there.
-TEST_F(StatusOfCopiesTest, TheOwnerRuleProvesNothingOnAnIdmappedMount) {
-  if (!CanSwitchUser()) GTEST_SKIP() << "needs root to mount";
-  if (std::system("mount --help 2>/dev/null | grep -q X-mount.idmap") != 0) {
-    GTEST_SKIP() << "this mount makes no idmapped mount (util-linux 2.39 or later does)";
+// A user namespace whose users and groups map as map says ("FIRST-INSIDE FIRST-OUTSIDE COUNT"),
+// held by a handle: a child makes it and ends once the handle is open. -1 where the kernel
+// refuses, with the reason in why.
+int MakeUserNamespace(const std::string& map, std::string& why) {
+  int ready[2];
+  int done[2];
+  if (pipe2(ready, O_CLOEXEC) != 0 || pipe2(done, O_CLOEXEC) != 0) {
+    why = std::string("pipe: ") + std::strerror(errno);
+    return -1;
   }
-  ScratchDirectory mapped;
-  ASSERT_EQ(std::system(("mount --bind -o X-mount.idmap=u:65534:1000:1 '" + directory_.path() +
-                         "' '" + mapped.path() + "'")
-                            .c_str()),
-            0);
-  directory_.Write("base.mutex", "");
-  const Report report = RunStatus(directory_, ChildOptions{.program = CopyProgramInto(directory_),
-                                                           .arguments = {"--status"},
-                                                           .user = kNobody});
-  EXPECT_NE(report.output.find("proves nothing here: an idmapped mount"), std::string::npos)
-      << report.output;
-  EXPECT_EQ(report.status & kStaleBit, 0) << report.output;
-  std::system(("umount '" + mapped.path() + "'").c_str());
+  const pid_t child = fork();
+  if (child == 0) {
+    // Only what is safe after a fork of a program with threads.
+    close(ready[0]);
+    close(done[1]);
+    char made = unshare(CLONE_NEWUSER) == 0 ? 1 : 0;
+    if (made == 0) made = static_cast<char>(-errno);
+    [[maybe_unused]] const auto told = write(ready[1], &made, 1);
+    char end;
+    [[maybe_unused]] const auto ended = read(done[0], &end, 1);  // until the handle is open
+    _exit(0);
+  }
+  close(ready[1]);
+  close(done[0]);
+  char made = 0;
+  int handle = -1;
+  if (child < 0) {
+    why = std::string("fork: ") + std::strerror(errno);
+  } else if (read(ready[0], &made, 1) != 1 || made != 1) {
+    why = std::string("unshare of a user namespace: ") + std::strerror(made < 0 ? -made : EIO);
+  } else {
+    const std::string process = "/proc/" + std::to_string(child) + "/";
+    for (const char* file : {"uid_map", "gid_map"}) {
+      std::ofstream(process + file) << map << "\n";
+    }
+    handle = open((process + "ns/user").c_str(), O_RDONLY | O_CLOEXEC);
+    if (handle < 0) why = std::string("opening the user namespace: ") + std::strerror(errno);
+  }
+  close(ready[0]);
+  close(done[1]);
+  if (child > 0) waitpid(child, nullptr, 0);
+  return handle;
+}
+
+// An idmapped mount of source at target, made with the kernel's mount calls: a clone of the
+// tree, its users mapped through a user namespace of map (see MakeUserNamespace: the file
+// system's users inside, the mount's outside), put in place. Unmounted when the object goes.
+class IdmappedMount {
+ public:
+  IdmappedMount(const std::string& source, const std::string& target, const std::string& map)
+      : target_(target) {
+    const int users = MakeUserNamespace(map, why_);
+    if (users < 0) return;
+    const int tree = open_tree(AT_FDCWD, source.c_str(), OPEN_TREE_CLONE | OPEN_TREE_CLOEXEC);
+    mount_attr attributes{};
+    attributes.attr_set = MOUNT_ATTR_IDMAP;
+    attributes.userns_fd = static_cast<std::uint64_t>(users);
+    if (tree < 0) {
+      why_ = std::string("open_tree: ") + std::strerror(errno);
+    } else if (mount_setattr(tree, "", AT_EMPTY_PATH, &attributes, sizeof attributes) != 0) {
+      why_ = std::string("mount_setattr of an idmapping: ") + std::strerror(errno);
+    } else if (move_mount(tree, "", AT_FDCWD, target.c_str(), MOVE_MOUNT_F_EMPTY_PATH) != 0) {
+      why_ = std::string("move_mount: ") + std::strerror(errno);
+    } else {
+      mounted_ = true;
+    }
+    if (tree >= 0) close(tree);
+    close(users);
+  }
+  ~IdmappedMount() { Unmount(); }
+  IdmappedMount(const IdmappedMount&) = delete;
+  IdmappedMount& operator=(const IdmappedMount&) = delete;
+
+  void Unmount() {
+    if (mounted_) umount2(target_.c_str(), MNT_DETACH);
+    mounted_ = false;
+  }
+  // Empty once mounted; otherwise what the kernel refused.
+  const std::string& why() const { return why_; }
+
+ private:
+  std::string target_;
+  std::string why_;
+  bool mounted_ = false;
+};
+
+// An idmapped mount gives the files made through it the owners of its mapping: a copy of
+// another user working through one makes locks owned by the look's user. The owner rule then
+// proves nothing, whether the mount is in the look's own mount namespace, or only in the mount
+// namespace of the copy, whose mount table the look reads. The copy's lock is never stale.
+TEST_F(StatusOfCopiesTest, TheOwnerRuleProvesNothingOnAnIdmappedMount) {
+  if (!CanSwitchUser()) GTEST_SKIP() << "needs root to mount and to run copies as other users";
+  const std::string program = CopyProgramInto(directory_);
+  // The file system's nobody is the mount's other user: the look's user owns the copy's locks.
+  ASSERT_EQ(chown(directory_.path().c_str(), kNobody, kNobody), 0);
+  const std::string map = std::to_string(kNobody) + " " + std::to_string(kOtherUser) + " 1";
+  const std::string unexamined = "processes not examined: (\\d+) \\(of other users: \\1\\)";
+  const struct {
+    const char* where;
+    bool onlyTheCopys;  // the mount is made in the copy's mount namespace only
+    std::string owners;
+  } kCases[] = {
+      {"in the look's mount namespace", false,
+       "owner of the locks: user 65534; proves nothing here: an idmapped mount"},
+      // The look's user owns the locks, and the copy is the only process it cannot rule out.
+      {"in the copy's own mount namespace only", true,
+       "owner of the locks: user 65534; processes of other users ruled out: \\d+"},
+  };
+  for (const auto& scenario : kCases) {
+    SCOPED_TRACE(scenario.where);
+    ScratchDirectory mapped;
+    ASSERT_EQ(chmod(mapped.path().c_str(), 0755), 0);
+    IdmappedMount mount(directory_.path(), mapped.path(), map);
+    if (!mount.why().empty())
+      GTEST_SKIP() << "this kernel makes no idmapped mount: " << mount.why();
+    // The copy's mount namespace is a copy of the look's; without propagation, the mount stays
+    // in it once it is gone from the look's.
+    auto holder = StartCopy(
+        directory_, OutputKind::Terminal,
+        ChildOptions{.program = "unshare",
+                     .arguments = {"--mount", "--propagation", "private", "setpriv",
+                                   "--reuid=" + std::to_string(kOtherUser),
+                                   "--regid=" + std::to_string(kOtherUser), "--clear-groups", "sh",
+                                   "-c", "cd \"$0\" && exec ./launch-limiter", mapped.path()}});
+    ASSERT_TRUE(holder->WaitForOutputContaining(M3(2))) << holder->Output();
+    struct stat lock;
+    ASSERT_EQ(stat(directory_.PathOf("base.mutex").c_str(), &lock), 0);
+    ASSERT_EQ(lock.st_uid, kNobody) << "the copy's lock is owned through the mapping";
+    if (scenario.onlyTheCopys) mount.Unmount();
+    for (int look = 0; look < 3; ++look) {
+      const Report report =
+          RunStatus(directory_, ChildOptions{.program = program, .user = kNobody});
+      EXPECT_TRUE(Matches(
+          report.output,
+          {"limit: 3", "count: 2", std::string("cur\\.mutex: (free|") + kHeld + ")",
+           std::string("base\\.mutex: ") + kHeld, kNoCopies, unexamined, scenario.owners,
+           kWholeNamespace, kLocal, Optional("verdict on cur\\.mutex: cannot tell"),
+           "verdict on base\\.mutex: cannot tell", "reason: not every process could be examined",
+           Optional("reason: a lock changed while copies were sought")}))
+          << report.output;
+      EXPECT_EQ(report.status, kCannotTellBit) << report.output;
+    }
+    holder->KillAndReap();
+    for (const char* name : {"cur.mutex", "base.mutex", "cur.dat"}) directory_.Remove(name);
+  }
+}
+
+// A file system that keeps no owners of its own tells nothing by a lock's owner: here a FUSE
+// mount (bindfs) shows every file as the look's user's, while another user's live copy holds the
+// lock through it. The look names the premise and never calls the lock stale.
+TEST_F(StatusOfCopiesTest, TheOwnerRuleProvesNothingWhereTheFileSystemKeepsNoOwners) {
+  if (!CanSwitchUser()) GTEST_SKIP() << "needs root to mount and to run copies as other users";
+  if (std::system("command -v bindfs >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "bindfs is not installed (scripts/install-dependencies installs it)";
+  }
+  ScratchDirectory programs;
+  ASSERT_EQ(chmod(programs.path().c_str(), 0755), 0);
+  const std::string program = CopyProgramInto(programs);
+  ASSERT_EQ(chmod(directory_.path().c_str(), 0777), 0);
+  ScratchDirectory point;
+  ASSERT_EQ(chmod(point.path().c_str(), 0755), 0);
+  // In the foreground: the server is the test's own process, killed and reaped at the end.
+  ChildProcess server(
+      ChildOptions{.program = "bindfs",
+                   .arguments = {"-f", "--force-user=" + std::to_string(kNobody),
+                                 "--force-group=" + std::to_string(kNobody), "--perms=a+rwX", "-o",
+                                 "allow_other", directory_.path(), point.path()},
+                   .directory = directory_.path()});
+  constexpr long kFuseMagic = 0x65735546;
+  const auto until = std::chrono::steady_clock::now() + kLongWait;
+  for (struct statfs mounted{};
+       statfs(point.path().c_str(), &mounted) != 0 || mounted.f_type != kFuseMagic;) {
+    if (!server.Running()) GTEST_SKIP() << "bindfs mounts nothing here: " << server.ErrorOutput();
+    ASSERT_LT(std::chrono::steady_clock::now(), until) << "bindfs did not mount";
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));  // polling interval only
+  }
+  ChildProcess holder(ChildOptions{.program = program,
+                                   .directory = point.path(),
+                                   .output = OutputKind::Terminal,
+                                   .user = kOtherUser});
+  ASSERT_TRUE(holder.WaitForOutputContaining(M3(2))) << holder.Output();
+  for (int look = 0; look < 3; ++look) {
+    const Report report = RunStatus(
+        directory_, ChildOptions{.program = program, .directory = point.path(), .user = kNobody});
+    EXPECT_TRUE(Matches(
+        report.output,
+        {"limit: 3", "count: 2", std::string("cur\\.mutex: (free|") + kHeld + ")",
+         std::string("base\\.mutex: ") + kHeld, kNoCopies,
+         "processes not examined: (\\d+) \\(of other users: \\1\\)",
+         "owner of the locks: user 65534; proves nothing here: the file system keeps no owners",
+         kWholeNamespace, "file system: shared \\(FUSE\\); copies on other hosts cannot be seen",
+         Optional("verdict on cur\\.mutex: cannot tell"), "verdict on base\\.mutex: cannot tell",
+         "reason: copies on other hosts cannot be seen",
+         "reason: not every process could be examined",
+         Optional("reason: a lock changed while copies were sought")}))
+        << report.output;
+    EXPECT_EQ(report.status, kCannotTellBit) << report.output;
+  }
+  holder.KillAndReap();
+  umount2(point.path().c_str(), MNT_DETACH);
+  server.KillAndReap();
 }
 
 }  // namespace
