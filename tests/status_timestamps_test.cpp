@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -24,9 +25,13 @@ namespace {
 
 using namespace test_support;
 
-// How many looks are taken while the copies hand over. A look that compared only inode and time
-// called a lock stale in about 1 of 20 looks here, 1 of 150 under an emulator.
+// How many looks are taken while the copies hand over, and for how long at most. A look that
+// compared only inode and time, its handles closed at once, called a lock stale in about 1 of 20
+// looks on an idle x86-64 machine (a thousand looks take 4 s there) and 1 of 150 under an
+// emulator (30 s). Under the sanitizers a look takes ten times as long, and the copies, slow to
+// start, hold the locks too seldom to hand them over often.
 constexpr int kLooks = 1000;
+constexpr std::chrono::minutes kLooking{2};
 // How many launches run at once, each after the other in a loop of its own.
 constexpr int kLaunchLoops = 2;
 
@@ -140,7 +145,10 @@ TEST_F(StatusOnSecondStampsTest, NeverCallsALockStaleWhileCopiesHandItOver) {
   ASSERT_TRUE(WaitForContent(directory, "cur.dat", "1\n")) << "no launch ran to its end";
 
   int changes = 0;
-  for (int look = 1; look <= kLooks; ++look) {
+  int look = 0;
+  const auto until = std::chrono::steady_clock::now() + kLooking;
+  while (look < kLooks && std::chrono::steady_clock::now() < until) {
+    ++look;
     const StatusLook report = RunStatus(directory);
     const auto lines = LinesOf(report.output);
     for (const auto& line : lines) {
@@ -154,7 +162,7 @@ TEST_F(StatusOnSecondStampsTest, NeverCallsALockStaleWhileCopiesHandItOver) {
         << report.output;
   }
   // Else the looks never met a hand-over, and proved nothing.
-  EXPECT_GT(changes, 0) << "no look of " << kLooks << " saw a lock change hands";
+  EXPECT_GT(changes, 0) << "no look of " << look << " saw a lock change hands";
 
   // Every launch ran to its end: the count is whole again, and no lock is left.
   scratch.Write("stop", "");
