@@ -117,8 +117,9 @@ class StatusOnSecondStampsTest : public testing::Test {
   }
 };
 
-// Copies of limit 1 run one after another without end, so the two lock files are made and
-// deleted over and over, and none is ever left: no look may call a lock stale. A lock handed on
+// Launches of limit 1 run on without end, two at a time, each to its end by itself: the two lock
+// files are made and deleted over and over, and none is ever left, so no look may call a lock
+// stale. A lock handed on
 // between a look's first and last sight of it is a new file, which on this file system may have
 // the old one's inode number and time; the look keeps the first file open, so that no new one
 // can take its inode, and tells the two apart.
@@ -127,8 +128,10 @@ TEST_F(StatusOnSecondStampsTest, NeverCallsALockStaleWhileCopiesHandItOver) {
   ScratchDirectory directory;
   const SecondStampedFileSystem fileSystem(scratch, directory);
   if (!fileSystem.failure().empty()) GTEST_SKIP() << fileSystem.failure();
-  ASSERT_TRUE(ReusesInodesWithinASecond(directory))
-      << "this ext4 stamps files finer than seconds, or gives a new file no inode just freed";
+  if (!ReusesInodesWithinASecond(directory)) {
+    GTEST_SKIP() << "this ext4 stamps files finer than seconds, or gives a new file no inode just "
+                    "freed: a new lock file could not pass for the old one";
+  }
 
   directory.Write("cnt.dat", "1\n");
   // Each loop ends at the first launch that fails, with its status, or once "stop" exists.
