@@ -17,6 +17,7 @@
 #include "tests/support/own_world.hpp"
 #include "tests/support/scratch_directory.hpp"
 #include "tests/support/silent_fuse.hpp"
+#include "tests/support/status_look.hpp"
 
 namespace {
 
@@ -104,17 +105,14 @@ TEST_P(StatusBesideADeadMountTest, EndsPromptly) {
   }
   ASSERT_TRUE(mount.StopAnswering());
 
-  auto status = StartCopy(here, OutputKind::File, ChildOptions{.arguments = {"--status"}});
-  const auto ending = status->Wait(kLongWait);
-  ASSERT_TRUE(ending) << "--status waited on the mount that does not answer";
-  ASSERT_TRUE(ending->exited) << status->Output();
-  const std::string output = status->Output();
+  // Hung, it fails at the deadline, and ends once the mount's server does.
+  const StatusLook look = RunStatus(here);
   for (const std::string& line :
        {std::string("copies running here: 0"),
         "processes not examined: " + param.unexamined + " (of other users: 0)", param.verdict}) {
-    EXPECT_NE(output.find(line + "\n"), std::string::npos) << line << " in:\n" << output;
+    EXPECT_NE(look.output.find(line + "\n"), std::string::npos) << line << " in:\n" << look.output;
   }
-  EXPECT_EQ(ending->exitStatus, param.status) << output;
+  EXPECT_EQ(look.status, param.status) << look.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -122,12 +120,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // Working elsewhere, by the identity the kernel holds: no copy here.
         DeadMountCase{"ItsWorkingDirectory", OnTheMount::WorkingDirectory, "0",
-                      "verdict on base.mutex: stale: no copy of the program can hold it", 1},
+                      "verdict on base.mutex: stale: no copy of the program can hold it",
+                      kStaleBit},
         // Working here, running or mapping a file that cannot be looked into: it may be a copy.
         DeadMountCase{"ItsProgram", OnTheMount::Program, "1", "verdict on base.mutex: cannot tell",
-                      4},
+                      kCannotTellBit},
         DeadMountCase{"AFileItMaps", OnTheMount::MappedFile, "1",
-                      "verdict on base.mutex: cannot tell", 4}),
+                      "verdict on base.mutex: cannot tell", kCannotTellBit}),
     [](const testing::TestParamInfo<DeadMountCase>& info) { return info.param.name; });
 
 }  // namespace

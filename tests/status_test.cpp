@@ -29,6 +29,7 @@
 #include "tests/support/own_world.hpp"
 #include "tests/support/pattern.hpp"
 #include "tests/support/scratch_directory.hpp"
+#include "tests/support/status_look.hpp"
 
 namespace {
 
@@ -64,32 +65,8 @@ std::string HeldBy(pid_t holder) {
 constexpr char kCounterMayBeHeld[] =
     "verdict on cur\\.mutex: not stale: a copy of the program may hold it";
 
-// The exit status bits of --status.
-constexpr int kStaleBit = 1;
-constexpr int kCannotTellBit = 4;
-
 std::string Row(const char* row) {
   return std::string("recovery: RECOVERY, killed ") + row;
-}
-
-// What a --status run wrote and how it ended.
-struct Report {
-  std::string output;
-  int status = -1;
-};
-
-// Runs --status in the directory, or where options name another; options with arguments of
-// their own run it through another program (such as unshare), whose arguments then name the
-// program and the option.
-Report RunStatus(const ScratchDirectory& directory, ChildOptions options = {}) {
-  if (options.arguments.empty()) options.arguments = {"--status"};
-  if (options.program.empty()) options.program = LAUNCH_LIMITER_PROGRAM;
-  if (options.directory.empty()) options.directory = directory.path();
-  options.output = OutputKind::File;
-  ChildProcess child(options);
-  const auto ending = child.Wait(kLongWait);
-  EXPECT_TRUE(ending && ending->exited) << "--status did not end";
-  return {child.Output(), ending && ending->exited ? ending->exitStatus : -1};
 }
 
 // A pattern for a line that may be missing ("?" before it): the state of a lock that the holder
@@ -246,7 +223,7 @@ TEST_P(StatusOfFilesTest, ReportsTheStateExactly) {
   for (const auto& name : state.directories) {
     std::filesystem::create_directory(directory.PathOf(name));
   }
-  const Report report = RunStatus(directory);
+  const StatusLook report = RunStatus(directory);
   EXPECT_TRUE(Matches(report.output, state.expected)) << report.output;
   EXPECT_EQ(report.status, state.status) << report.output;
 }
@@ -261,7 +238,7 @@ TEST_F(StatusTest, TellsHowLongALockHasBeenHeld) {
   directory.Write("base.mutex", "");
   const auto anHourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
   std::filesystem::last_write_time(directory.PathOf("base.mutex"), anHourAgo);
-  const Report report = RunStatus(directory);
+  const StatusLook report = RunStatus(directory);
   const auto held = Pattern("base\\.mutex: held for (\\d+) s").Search(report.output);
   ASSERT_TRUE(held) << report.output;
   // An hour, give or take the time the run took to start.
@@ -279,7 +256,7 @@ TEST_F(StatusTest, TellsTheAgeOfALockFileOfAnyTime) {
   const auto beforeTheEpoch = std::filesystem::file_time_type::clock::from_sys(
       std::chrono::system_clock::from_time_t(0) - std::chrono::hours(1));
   std::filesystem::last_write_time(directory.PathOf("base.mutex"), beforeTheEpoch);
-  const Report report = RunStatus(directory);
+  const StatusLook report = RunStatus(directory);
   const auto held = Pattern("base\\.mutex: held for (\\d+) s").Search(report.output);
   ASSERT_TRUE(held) << report.output;
   const long expected = static_cast<long>(std::time(nullptr)) + 3600;
@@ -294,7 +271,7 @@ TEST_F(StatusTest, CannotTellWhenTheClockFails) {
   ScratchDirectory directory;
   directory.Write("cnt.dat", "1\n");
   directory.Write("base.mutex", "");
-  const Report report =
+  const StatusLook report =
       RunStatus(directory, ChildOptions{.arguments = {"--status"},
                                         .traceOptions = {"-e", "inject=%clock:error=ENOSYS"}});
   EXPECT_TRUE(
@@ -332,7 +309,7 @@ TEST_F(StatusTest, TouchesNothing) {
   directory.Write("cur.mutex", "");
   directory.Write("base.mutex", "");
   const auto before = Snapshot(directory);
-  const Report report = RunStatus(directory);
+  const StatusLook report = RunStatus(directory);
   EXPECT_EQ(report.status, 1) << report.output;
   EXPECT_EQ(Snapshot(directory), before);
 
@@ -376,7 +353,7 @@ TEST_F(StatusTest, TouchesNothing) {
 // Whether a look found a copy that it could not tell in its watch (given too little processor
 // time, or reading less than a holder reads): its verdicts are then the cautious ones, which the
 // next look may sharpen.
-bool FoundAnUntoldCopy(const Report& report) {
+bool FoundAnUntoldCopy(const StatusLook& report) {
   return report.output.find("was given too little processor time to be told") !=
              std::string::npos ||
          report.output.find("works with the counter; it may hold a lock") != std::string::npos;
@@ -389,8 +366,9 @@ bool FoundAnUntoldCopy(const Report& report) {
 // another status) fails at once. Only the lines that follow the copies' progress are polled for,
 // up to the deadline, and a look that could not tell a copy, which it says, and calls no lock
 // stale.
-Report WaitForStatus(const ScratchDirectory& directory, const std::vector<std::string>& expected,
-                     int status, ChildOptions options = {}) {
+StatusLook WaitForStatus(const ScratchDirectory& directory,
+                         const std::vector<std::string>& expected, int status,
+                         ChildOptions options = {}) {
   std::vector<Pattern> verdicts;
   std::string named;
   for (const auto& pattern : expected) {
@@ -400,7 +378,7 @@ Report WaitForStatus(const ScratchDirectory& directory, const std::vector<std::s
   }
   const auto until = std::chrono::steady_clock::now() + kLongWait;
   for (;;) {
-    Report report = RunStatus(directory, options);
+    StatusLook report = RunStatus(directory, options);
     const auto lines = LinesOf(report.output);
     const bool judged = std::all_of(verdicts.begin(), verdicts.end(), [&](const Pattern& verdict) {
       return std::any_of(lines.begin(), lines.end(),
@@ -619,7 +597,7 @@ TEST_F(StatusOfCopiesTest, AStoppedHolderKeepsItsLocks) {
 void ExpectAKilledHoldersLocksStale(const ScratchDirectory& directory_) {
   ASSERT_TRUE(directory_.Exists("base.mutex"));
   const bool counterLockLeft = directory_.Exists("cur.mutex");
-  const Report report = RunStatus(directory_);
+  const StatusLook report = RunStatus(directory_);
   std::vector<std::string> expected = {
       "limit: 3",
       "count: 2",
@@ -651,7 +629,8 @@ TEST_F(StatusOfCopiesTest, AnotherUsersCopyIsCountedNotGuessed) {
   const std::string program = CopyProgramInto(directory_);
   auto holder = StartCopy(directory_, OutputKind::Terminal, ChildOptions{.program = program});
   ASSERT_TRUE(holder->WaitForOutputContaining(M3(2))) << holder->Output();
-  const Report report = RunStatus(directory_, ChildOptions{.program = program, .user = kNobody});
+  const StatusLook report =
+      RunStatus(directory_, ChildOptions{.program = program, .user = kNobody});
   std::vector<std::string> expected = {
       "limit: 3", "count: 2", std::string("cur\\.mutex: (free|") + kHeld + ")",
       std::string("base\\.mutex: ") + kHeld, kNoCopies,
@@ -787,7 +766,7 @@ TEST_F(StatusTest, CannotTellOutsideTheInitialNamespaceUnlessToldItIsWhole) {
   ScratchDirectory directory;
   directory.Write("cnt.dat", "3\n");
   directory.Write("base.mutex", "");
-  const Report report =
+  const StatusLook report =
       RunStatus(directory, ChildOptions{.program = "env",
                                         .arguments = {"-u", kWholeNamespaceVariable,
                                                       LAUNCH_LIMITER_PROGRAM, "--status"}});
@@ -955,7 +934,7 @@ TEST_F(StatusOfCopiesTest, AnOrdinaryUserIsToldByTheLocksOwner) {
     ASSERT_TRUE(holder->WaitForOutputContaining(M3(2))) << holder->Output();
     holder->Signal(SIGKILL);
     if (directory_.Exists("cur.mutex")) directory_.Remove("cur.mutex");
-    const Report report = RunStatus(directory_, look);
+    const StatusLook report = RunStatus(directory_, look);
     EXPECT_TRUE(Matches(report.output,
                         {"limit: 3", "count: 2", "cur\\.mutex: free",
                          std::string("base\\.mutex: ") + kHeld, kNoCopies, unexamined, ruledOut,
@@ -966,7 +945,7 @@ TEST_F(StatusOfCopiesTest, AnOrdinaryUserIsToldByTheLocksOwner) {
   {
     SCOPED_TRACE("the lock given to another owner");
     ASSERT_EQ(chown(directory_.PathOf("base.mutex").c_str(), kNobody, kNobody), 0);
-    const Report report = RunStatus(directory_, look);
+    const StatusLook report = RunStatus(directory_, look);
     EXPECT_TRUE(
         Matches(report.output,
                 {"limit: 3", "count: 2", "cur\\.mutex: free", std::string("base\\.mutex: ") + kHeld,
@@ -986,7 +965,7 @@ TEST_F(StatusOfCopiesTest, AnOrdinaryUserIsToldByTheLocksOwner) {
                            " --clear-groups sh -c ': > \"$0\"' " + directory_.PathOf("base.mutex"))
                               .c_str()),
               0);
-    const Report report = RunStatus(directory_, look);
+    const StatusLook report = RunStatus(directory_, look);
     EXPECT_TRUE(
         Matches(report.output, {"limit: 3", "count: 2", "cur\\.mutex: free",
                                 std::string("base\\.mutex: ") + kHeld, kNoCopies, unexamined,
@@ -1225,7 +1204,7 @@ TEST_F(StatusOfCopiesTest, TheOwnerRuleProvesNothingOnAnIdmappedMount) {
     ASSERT_EQ(lock.st_uid, kNobody) << "the copy's lock is owned through the mapping";
     if (scenario.onlyTheCopys) mount.Unmount();
     for (int look = 0; look < 3; ++look) {
-      const Report report =
+      const StatusLook report =
           RunStatus(directory_, ChildOptions{.program = program, .user = kNobody});
       EXPECT_TRUE(Matches(
           report.output,
@@ -1277,7 +1256,7 @@ TEST_F(StatusOfCopiesTest, TheOwnerRuleProvesNothingWhereTheFileSystemKeepsNoOwn
                                    .user = kOtherUser});
   ASSERT_TRUE(holder.WaitForOutputContaining(M3(2))) << holder.Output();
   for (int look = 0; look < 3; ++look) {
-    const Report report = RunStatus(
+    const StatusLook report = RunStatus(
         directory_, ChildOptions{.program = program, .directory = point.path(), .user = kNobody});
     EXPECT_TRUE(Matches(
         report.output,
