@@ -1,10 +1,13 @@
-// The count of a shared directory under load: waves of copies started at once, alternately
-// through two mounts of one volume, so that the count's text grows by two bytes ("1" to "-10")
-// within a second: a mount that serves a file's old size cuts the count short there. After each run
-// every unit is accounted for, no run stalls, and every copy that stopped said why. Skipped unless
-// LAUNCH_LIMITER_SHARED_MOUNTS names the two mounts (scripts/shared-directory-tests);
-// LAUNCH_LIMITER_SHARED_LOAD ("RUNS MIXED_RUNS WAVES") sets its size, bench/shared-load its
-// heavy form.
+// The count of a shared directory under load, through two mounts of one volume. Each wave is
+// a burst of copies through one mount and then one through the other, started once the first
+// burst's copies have recorded their launches: the first burst takes the count from 1 to -10 or
+// below, its text growing by two bytes, while the other mount last looked at it as "1\n" (a look
+// such as an operator's on that host, taken just before). A mount that serves a file's size or
+// name from what it learnt within the last second then gives the second burst "-1" for "-10" or
+// less, and units are lost for good. After each run every unit is accounted for, no run stalls,
+// and every copy that stopped said why. Skipped unless LAUNCH_LIMITER_SHARED_MOUNTS names the two
+// mounts (scripts/shared-directory-tests); LAUNCH_LIMITER_SHARED_LOAD ("RUNS MIXED_RUNS WAVES")
+// sets its size, bench/shared-load its heavy form.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -33,15 +36,18 @@ namespace {
 
 using namespace test_support;
 
-constexpr int kLimit = 3;
-// Copies started at once in a wave, alternately through each mount: they take the count from 1 to
-// -19 within a second or so, its text growing by two bytes on the way. Whichever copy reads it
-// through a mount that still serves the size it had at 1 ("1\n") reads "-1" for "-10", and
-// units are lost for good.
-constexpr int kWave = 20;
+// One copy outstanding between waves, the one that holds the main lock: the count stands at 1
+// and no copy but that one reads it, through the mount the first burst then goes through.
+constexpr int kLimit = 2;
+// Copies in each burst of a wave: enough to take the count from 1 to -10 or below even when a
+// few of them have ended meanwhile.
+constexpr int kBurst = 16;
 // A run stalls when no copy ends for this long while more than kLimit - 1 copies remain. A
 // hand-over across the mounts takes seconds at worst on a loaded machine, under an emulator too.
 constexpr std::chrono::seconds kStall{60};
+// A run is taken as stuck sooner when no copy has ended for this long and the count shows
+// that none can (LoadRun::CountHeldAboveZero).
+constexpr std::chrono::seconds kQuiet{2};
 // Waiting for the whole end state once the copies have ended.
 constexpr std::chrono::minutes kSettle{2};
 
@@ -83,10 +89,10 @@ struct RunOutcome {
   std::string account;  // for the failure message
 };
 
-// One run: kLimit - 1 copies, one through each mount, then waves of kWave copies, each started
-// once all but kLimit - 1 copies have ended, the first of a wave through the mount on which the
-// main lock is not held. The programs on host B are the fleet's in turn when
-// one is given, else the one built here.
+// One run: kLimit - 1 copies, then waves of two bursts of kBurst copies, each wave started once
+// all but kLimit - 1 copies have ended: the first burst through the mount of the copy that holds
+// the main lock, the second through the other mount once the first burst has recorded. The
+// programs on host B are the fleet's in turn when one is given, else the one built here.
 class LoadRun {
  public:
   LoadRun(const SharedDirectory& directory, const std::vector<FleetProgram>& fleet, int waves)
@@ -103,7 +109,14 @@ class LoadRun {
         break;
       }
       if (wave == waves_) break;
-      for (int i = 0; i < kWave; ++i) Start(i % 2 ? *holder : OtherHost(*holder));
+      // The other host's look at the count, as it stands before the wave.
+      directory_.Read(OtherHost(*holder), "cur.dat");
+      for (int i = 0; i < kBurst; ++i) Start(*holder);
+      if (!AllRecorded(kStall)) {
+        outcome.stalled = true;
+        break;
+      }
+      for (int i = 0; i < kBurst; ++i) Start(OtherHost(*holder));
     }
     Account(outcome);
     return outcome;
@@ -125,7 +138,8 @@ class LoadRun {
   }
 
   // Polls until all but kLimit - 1 copies have ended and one of those left holds the main lock
-  // (its last line an M3); its host, or nothing when no copy ends for kStall first.
+  // (its last line an M3); its host, or nothing when no copy ends for kStall first, or when the
+  // count shows at once that none can (CountHeldAboveZero).
   std::optional<Host> Settle() {
     auto progress = std::chrono::steady_clock::now();
     int ended = Ended();
@@ -144,9 +158,46 @@ class LoadRun {
           }
         }
       }
-      if (std::chrono::steady_clock::now() - progress > kStall) return std::nullopt;
+      const auto quiet = std::chrono::steady_clock::now() - progress;
+      if (quiet > kStall || (quiet > kQuiet && CountHeldAboveZero())) return std::nullopt;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));  // polling interval only
     }
+  }
+
+  bool EveryRunningCopyRecorded() {
+    for (const auto& copy : copies_) {
+      if (copy->Running() && copy->Output().find(kRecordingText) == std::string::npos) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // Polls until every copy still running has printed its recording line; false when one has not
+  // by the deadline.
+  bool AllRecorded(std::chrono::steady_clock::duration deadline) {
+    const auto until = std::chrono::steady_clock::now() + deadline;
+    while (!EveryRunningCopyRecorded()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));  // polling interval only
+    }
+    return true;
+  }
+
+  // Whether the count stands above 0, through either mount, while more than kLimit copies run
+  // that have all recorded their launches. Then it can never fall to 0, since only the copy
+  // that holds the main lock changes it, once it reads 0 or less: the run is stuck, and units
+  // were lost. Whatever the timing, a count kept right is at most 0 then: more than kLimit units
+  // are out, and at most one of them, the holder's, is given back before its copy ends.
+  bool CountHeldAboveZero() {
+    if (!EveryRunningCopyRecorded()) return false;
+    bool above = false;
+    for (const Host host : {kHostA, kHostB}) {
+      const auto text = directory_.Read(host, "cur.dat");
+      int count = 0;
+      above = above || (text && std::istringstream(*text) >> count && count > 0);
+    }
+    return above && Started() - Ended() > kLimit;
   }
 
   // Units recorded and not given back: a copy gives its unit back before it writes M4.
@@ -165,18 +216,7 @@ class LoadRun {
   // with one that never did, which the count then shows), and the count is read through both
   // mounts.
   void Account(RunOutcome& outcome) {
-    const auto until = std::chrono::steady_clock::now() + kSettle;
-    const auto allRecorded = [&] {
-      for (const auto& copy : copies_) {
-        if (copy->Running() && copy->Output().find(kRecordingText) == std::string::npos) {
-          return false;
-        }
-      }
-      return true;
-    };
-    while (!allRecorded() && std::chrono::steady_clock::now() < until) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));  // polling interval only
-    }
+    AllRecorded(kSettle);
     const int expected = kLimit - Outstanding();
     std::ostringstream account;
     account << Started() << " copies, " << Ended() << " ended, " << Outstanding()

@@ -98,11 +98,12 @@ engine_up() {
 # The FUSE client's options, each for a fault it prevents:
 #   --fopen-keep-cache=off  the kernel drops its cached pages of a file at every open, so that a
 #       count rewritten through the other mount is read afresh (close-to-open consistency);
-#   --attribute-timeout=0   the kernel asks the brick for a file's size at every open and read
-#       past the end it knows; kept for the default second, a count grown by a digit through the
-#       other mount ("-9" to "-10") is read at its old size ("-1") and units are lost for good;
-#   --entry-timeout=0       a name is looked up afresh every time: a lock file removed through
-#       the other mount is otherwise taken as there for up to a second, and a hand-over waits;
+#   --attribute-timeout=0 --entry-timeout=0  the kernel asks the brick for a file's size at an
+#       open once either the file's attributes or its name's entry have expired; with both kept
+#       for the default second, a count grown by two bytes through the other mount ("1" to
+#       "-10") is read at its old size ("-1") and units are lost for good. Either alone at 0 was
+#       seen to keep the count whole; both are given, so that neither rests on the other (an
+#       exclusive create, a lock's take, looks its name up afresh whatever the entry timeout);
 #   --negative-timeout=0    (the default) a name found missing is never taken as missing
 #       afterwards: a "cur.dat" made anew through the other mount would otherwise be made again
 #       here from the limit.
