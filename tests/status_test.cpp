@@ -979,6 +979,25 @@ TEST_F(StatusOfCopiesTest, AnOrdinaryUserIsToldByTheLocksOwner) {
   other.KillAndReap();
 }
 
+// The report, looked at by nobody, while a live holder of nobody's locks (limit 3, one launch
+// recorded) cannot be examined: among the processes not examined (with the tests' own, root's),
+// it keeps every lock from being called stale.
+std::vector<std::string> UnexaminedHolderOfNobody() {
+  return {"limit: 3",
+          "count: 2",
+          std::string("cur\\.mutex: (free|") + kHeld + ")",
+          std::string("base\\.mutex: ") + kHeld,
+          kNoCopies,
+          "processes not examined: (\\d+) \\(of other users: \\d+\\)",
+          "owner of the locks: user 65534; processes of other users ruled out: \\d+",
+          kWholeNamespace,
+          kLocal,
+          Optional("verdict on cur\\.mutex: cannot tell"),
+          "verdict on base\\.mutex: cannot tell",
+          "reason: not every process could be examined",
+          Optional("reason: a lock changed while copies were sought")};
+}
+
 // A copy started by a setuid program (or one that sets its file-system user) makes its files as
 // its file-system user, not its real one: the owner rule goes by that user, and a live holder
 // whose real user differs from its locks' owner is never ruled out by it.
@@ -1001,17 +1020,9 @@ TEST_F(StatusOfCopiesTest, TheOwnerRuleGoesByTheFileSystemUser) {
   struct stat lock {};
   ASSERT_EQ(stat(directory_.PathOf("base.mutex").c_str(), &lock), 0);
   ASSERT_EQ(lock.st_uid, kNobody) << "the lock is made as the file-system user";
-  WaitForStatus(
-      directory_,
-      {"limit: 3", "count: 2", std::string("cur\\.mutex: (free|") + kHeld + ")",
-       std::string("base\\.mutex: ") + kHeld, kNoCopies,
-       // The holder, whose /proc entries its user may not see (its real user is root's).
-       "processes not examined: (\\d+) \\(of other users: \\d+\\)",
-       "owner of the locks: user 65534; processes of other users ruled out: \\d+", kWholeNamespace,
-       kLocal, Optional("verdict on cur\\.mutex: cannot tell"),
-       "verdict on base\\.mutex: cannot tell", "reason: not every process could be examined",
-       Optional("reason: a lock changed while copies were sought")},
-      kCannotTellBit, ChildOptions{.program = program, .arguments = {"--status"}, .user = kNobody});
+  // The holder's /proc entries its user may not see: its real user is root's.
+  WaitForStatus(directory_, UnexaminedHolderOfNobody(), kCannotTellBit,
+                ChildOptions{.program = program, .arguments = {"--status"}, .user = kNobody});
 }
 
 // A copy whose program file the look may not read (root's, made mode 0711 after the copy
@@ -1032,17 +1043,8 @@ TEST_F(StatusOfCopiesTest, NeverRulesOutACopyWhoseProgramItCannotRead) {
   // Only now: the copy started from a file it could read, and may still be examined.
   ASSERT_EQ(chmod(hidden.c_str(), 0711), 0);
   const std::string look = CopyProgramInto(directory_);
-  WaitForStatus(
-      directory_,
-      {"limit: 3", "count: 2", std::string("cur\\.mutex: (free|") + kHeld + ")",
-       std::string("base\\.mutex: ") + kHeld, kNoCopies,
-       // The holder, the look's own user's, and the tests' own processes, root's.
-       "processes not examined: (\\d+) \\(of other users: \\d+\\)",
-       "owner of the locks: user 65534; processes of other users ruled out: \\d+", kWholeNamespace,
-       kLocal, Optional("verdict on cur\\.mutex: cannot tell"),
-       "verdict on base\\.mutex: cannot tell", "reason: not every process could be examined",
-       Optional("reason: a lock changed while copies were sought")},
-      kCannotTellBit, ChildOptions{.program = look, .arguments = {"--status"}, .user = kNobody});
+  WaitForStatus(directory_, UnexaminedHolderOfNobody(), kCannotTellBit,
+                ChildOptions{.program = look, .arguments = {"--status"}, .user = kNobody});
 }
 
 // A copy's program file replaced while it runs (a new build or version installed over it): the
