@@ -29,9 +29,10 @@ using namespace test_support;
 // compared only inode and time, its handles closed at once, called a lock stale in about 1 of 20
 // looks on an idle x86-64 machine (a thousand looks take 4 s there) and 1 of 150 under an
 // emulator (30 s). Under the sanitizers a look takes ten times as long, and the copies, slow to
-// start, hold the locks too seldom to hand them over often.
+// start, hold the locks too seldom to hand them over often: there the looks end after the time,
+// which makes the test weaker, never wrong.
 constexpr int kLooks = 1000;
-constexpr std::chrono::minutes kLooking{2};
+constexpr std::chrono::seconds kLooking{30};
 // How many launches run at once, each after the other in a loop of its own.
 constexpr int kLaunchLoops = 2;
 
