@@ -259,16 +259,7 @@ class MixedFleetTest : public SharedDirectoryTest {
     SharedDirectoryTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
     const auto fleet = SharedFleet();
-    if (!fleet || fleet->empty()) {
-      GTEST_SKIP() << kSharedFleetVariable << " names no programs of other processors "
-                   << "(scripts/shared-directory-tests builds them and names them)";
-    }
-    for (const auto& entry : *fleet) {
-      if (access(entry.program.c_str(), X_OK) != 0) {
-        GTEST_SKIP() << "the " << entry.processor << " program " << entry.program
-                     << " is not built";
-      }
-    }
+    if (const std::string why = WhyNoFleet(fleet); !why.empty()) GTEST_SKIP() << why;
     fleet_ = *fleet;
   }
 

@@ -304,15 +304,7 @@ TEST_F(SharedLoadTest, ManyCopiesThroughBothMountsKeepTheCount) {
 // The same with a mixed fleet: the x86-64 program on host A, the fleet's programs in turn on B.
 TEST_F(SharedLoadTest, ManyCopiesOfAMixedFleetKeepTheCount) {
   const auto fleet = SharedFleet();
-  if (!fleet || fleet->empty()) {
-    GTEST_SKIP() << kSharedFleetVariable << " names no programs of other processors "
-                 << "(scripts/shared-directory-tests builds them and names them)";
-  }
-  for (const auto& entry : *fleet) {
-    if (access(entry.program.c_str(), X_OK) != 0) {
-      GTEST_SKIP() << "the " << entry.processor << " program " << entry.program << " is not built";
-    }
-  }
+  if (const std::string why = WhyNoFleet(fleet); !why.empty()) GTEST_SKIP() << why;
   const LoadSize size = SizeFromEnvironment();
   ExpectLoadsToKeepTheCount(size.mixedRuns, size.waves, *fleet);
 }

@@ -136,6 +136,21 @@ inline std::optional<std::vector<FleetProgram>> SharedFleet() {
   return fleet;
 }
 
+// Why a mixed-fleet test cannot run: no fleet named, or one of its programs not built; empty
+// when it can.
+inline std::string WhyNoFleet(const std::optional<std::vector<FleetProgram>>& fleet) {
+  if (!fleet || fleet->empty()) {
+    return std::string(kSharedFleetVariable) + " names no programs of other processors " +
+           "(scripts/shared-directory-tests builds them and names them)";
+  }
+  for (const auto& entry : *fleet) {
+    if (access(entry.program.c_str(), X_OK) != 0) {
+      return "the " + entry.processor + " program " + entry.program + " is not built";
+    }
+  }
+  return "";
+}
+
 // Which of the two mounts a path goes through.
 enum Host { kHostA = 0, kHostB = 1 };
 
