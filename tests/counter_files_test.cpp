@@ -17,6 +17,17 @@ namespace {
 
 using namespace test_support;
 
+// Runs one copy in the directory to its end and expects the short run of a copy that finds
+// `remaining` (at most 1): it records, takes and gives back at once, and exits 0.
+void ExpectShortRun(const ScratchDirectory& directory, int remaining, ChildOptions options = {}) {
+  auto copy = StartCopy(directory, OutputKind::File, options);
+  const auto ending = copy->Wait(kLongWait);
+  ASSERT_TRUE(ending);
+  EXPECT_TRUE(ending->exited);
+  EXPECT_EQ(ending->exitStatus, 0) << copy->Output();
+  EXPECT_EQ(copy->Output(), ShortRun(remaining));
+}
+
 // A copy that finds 1 (the limit, as "cur.dat" is missing) ends by itself with "cur.dat" holding
 // 1 again; the file keeps the permissions it was created with.
 class CreatedCounterTest : public testing::TestWithParam<std::pair<mode_t, mode_t>> {};
@@ -25,11 +36,7 @@ TEST_P(CreatedCounterTest, GetsReadWriteLessTheUmask) {
   const auto [umask, permissions] = GetParam();
   ScratchDirectory directory;
   directory.Write("cnt.dat", "1\n");
-  auto copy = StartCopy(directory, OutputKind::File, ChildOptions{.umask = umask});
-  const auto ending = copy->Wait(kLongWait);
-  ASSERT_TRUE(ending);
-  EXPECT_EQ(ending->exitStatus, 0);
-  EXPECT_EQ(copy->Output(), ShortRun(1));
+  ExpectShortRun(directory, 1, ChildOptions{.umask = umask});
   EXPECT_EQ(directory.Read("cur.dat"), "1\n");
   EXPECT_EQ(directory.Permissions("cur.dat"), permissions);
 }
@@ -59,11 +66,7 @@ TEST_P(ReadTest, YieldsTheFirstNumber) {
   ScratchDirectory directory;
   if (std::string(param.file) == "cur.dat") directory.Write("cnt.dat", "9\n");
   directory.Write(param.file, param.content);
-  auto copy = StartCopy(directory, OutputKind::File);
-  const auto ending = copy->Wait(kLongWait);
-  ASSERT_TRUE(ending);
-  EXPECT_EQ(ending->exitStatus, 0);
-  EXPECT_EQ(copy->Output(), ShortRun(param.value));
+  ExpectShortRun(directory, param.value);
   // Rewritten in the program's own form.
   EXPECT_EQ(directory.Read("cur.dat"), std::to_string(param.value) + "\n");
 }
@@ -137,13 +140,8 @@ TEST(LinkedFilesTest, AreReadAndRewrittenThroughTheLinks) {
   directory.Write("elsewhere/counter", " 1 \n");
   std::filesystem::create_symlink("elsewhere/limit", directory.PathOf("cnt.dat"));
   std::filesystem::create_symlink("elsewhere/counter", directory.PathOf("cur.dat"));
-  auto copy = StartCopy(directory, OutputKind::File);
-  const auto ending = copy->Wait(kLongWait);
-  ASSERT_TRUE(ending);
-  EXPECT_TRUE(ending->exited);
-  EXPECT_EQ(ending->exitStatus, 0) << copy->Output();
   // The count 1 came through the link, not the limit 9; the rewrite is in the program's form.
-  EXPECT_EQ(copy->Output(), ShortRun(1));
+  ExpectShortRun(directory, 1);
   EXPECT_EQ(directory.Read("elsewhere/counter"), "1\n");
   EXPECT_EQ(directory.Read("elsewhere/limit"), "9\n");
   for (const char* name : {"cnt.dat", "cur.dat"}) {
@@ -163,12 +161,7 @@ TEST(LargeCounterTest, PastTwoGiBIsReadAndRewritten) {
     GTEST_SKIP() << "the scratch directory's file system holds no 3 GiB file: "
                  << std::strerror(errno);
   }
-  auto copy = StartCopy(directory, OutputKind::File);
-  const auto ending = copy->Wait(kLongWait);
-  ASSERT_TRUE(ending);
-  EXPECT_TRUE(ending->exited);
-  EXPECT_EQ(ending->exitStatus, 0) << copy->Output();
-  EXPECT_EQ(copy->Output(), ShortRun(1));
+  ExpectShortRun(directory, 1);
   ASSERT_EQ(std::filesystem::file_size(directory.PathOf("cur.dat")), 2u);
   EXPECT_EQ(directory.Read("cur.dat"), "1\n");
 }
