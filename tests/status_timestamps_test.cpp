@@ -150,8 +150,13 @@ TEST_F(StatusOnSecondStampsTest, NeverCallsALockStaleWhileCopiesHandItOver) {
 
   int changes = 0;
   int look = 0;
-  const auto until = std::chrono::steady_clock::now() + kLooking;
-  while (look < kLooks && std::chrono::steady_clock::now() < until) {
+  // The looks go on, up to the deadline, until one has met a hand-over.
+  const auto start = std::chrono::steady_clock::now();
+  const auto looking = [&] {
+    const auto now = std::chrono::steady_clock::now();
+    return now < start + kLongWait && (changes == 0 || (look < kLooks && now < start + kLooking));
+  };
+  while (looking()) {
     ++look;
     const StatusLook report = RunStatus(directory);
     const auto lines = LinesOf(report.output);
